@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#include "GameReports.h"
+
+#include "ReportTexts.h"
+
+GameReports::GameReports(GameState &state, LastGame &last, MessageBoxService &boxes, GameListener &listener)
+    : m_state(state)
+    , m_last(last)
+    , m_boxes(boxes)
+    , m_listener(listener)
+{
+}
+
+void GameReports::ReportGame()
+{
+    if (m_state.totalScore != 0)
+        m_state.successRate = ReportTexts::successRate(m_state.totalScore, m_state.couldHaveScored);
+
+    // Cancel, the detailed report's default, shows the same report again.
+    const Message report = ReportTexts::endOfGameReport(m_state);
+    while (m_boxes.ask(report) == MessageAnswer::Cancel) {
+    }
+
+    m_last = LastGame{m_state.totalScore,     m_state.couldHaveScored, m_state.successRate,
+                      m_state.guessCount,     m_state.rightCount,      m_state.wrongCount,
+                      m_state.rightFromHigher, m_state.wrongFromHigher};
+    m_listener.lastScoreItemShown(ReportTexts::lastScoreCaption(m_last.lastScore));
+}
+
+void GameReports::ShowLastScore()
+{
+    m_boxes.ask(ReportTexts::lastGameReport(m_last));
+}
+
+void GameReports::ShowHelp()
+{
+    m_boxes.ask(ReportTexts::help());
+}

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#pragma once
+
+#include "GameListener.h"
+#include "GameState.h"
+#include "RandomSource.h"
+
+// The rules of one game: drawing numbers, judging guesses, the points ladder
+// and banking. It works on a GameState it does not own and reports every
+// visible change to a listener, so it runs the same under a window or a test:
+//
+//     GameState state;
+//     GameRules rules(state, random, listener);
+//     rules.InitialiseGame();   // once, when the window loads
+//     rules.DrawNumbers();      // a game starts
+//     if (rules.GuessHigher()) { /* climbed a rung */ }
+//     rules.BankScore();
+//
+// The guess counters are 16-bit. A scripted player can make more guesses in a
+// minute than they hold, so they stop together at their maximum: the game
+// goes on scoring, and the counts stay consistent with each other.
+class GameRules {
+public:
+    static constexpr int16_t rungStep = 100;
+    static constexpr int16_t topRung = 800;
+
+    GameRules(GameState &state, RandomSource &random, GameListener &listener);
+
+    void InitialiseGame();
+    void DrawNumbers();
+    bool GuessHigher();
+    bool GuessLower();
+    void BankScore();
+    void RefreshLadder();
+    void ResetGame();
+
+private:
+    enum class Direction { Higher, Lower };
+
+    bool judge(Direction direction);
+    int16_t draw();
+
+    GameState &m_state;
+    RandomSource &m_random;
+    GameListener &m_listener;
+};

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+//
+// The reports word for word, the success rate's rounding, and the end of a
+// game: Cancel brings the report back, the figures become the last game and
+// the Last Score item appears.
+#include "GameReports.h"
+#include "RecordingListener.h"
+#include "ReportTexts.h"
+#include "ScriptedBoxes.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(Message)
+
+namespace {
+
+GameState finishedGame(int n, int r, int w, int rh, int wh, int total, int could)
+{
+    GameState s;
+    s.guessCount = int16_t(n);
+    s.rightCount = int16_t(r);
+    s.wrongCount = int16_t(w);
+    s.rightFromHigher = int16_t(rh);
+    s.wrongFromHigher = int16_t(wh);
+    s.totalScore = total;
+    s.couldHaveScored = could;
+    return s;
+}
+
+struct Reporting {
+    GameState state;
+    LastGame last;
+    ScriptedBoxes boxes;
+    RecordingListener listener;
+    GameReports reports{state, last, boxes, listener};
+};
+
+} // namespace
+
+class TestReports : public QObject {
+    Q_OBJECT
+
+private slots:
+    void successRateRounding_data();
+    void successRateRounding();
+    void endOfGameReportForms_data();
+    void endOfGameReportForms();
+    void cancelShowsTheReportAgainUntilOk();
+    void aGameWithoutGuessesIsReportedAsZeroEverywhere();
+    void aPerfectGameIsRememberedAtOneHundredPercent();
+    void lastScoreReportsTheLastGameInDetail();
+    void helpIsTheRulesInElevenLines();
+};
+
+void TestReports::successRateRounding_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("could");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("300 of 400") << 300 << 400 << 75;
+    QTest::newRow("100 of 600 rounds up") << 100 << 600 << 17;
+    QTest::newRow("100 of 800 halves to even below") << 100 << 800 << 12;
+    QTest::newRow("300 of 800 halves to even above") << 300 << 800 << 38;
+    QTest::newRow("everything") << 3600 << 3600 << 100;
+    QTest::newRow("large totals do not overflow") << 2'000'000'000 << 2'100'000'000 << 95;
+}
+
+void TestReports::successRateRounding()
+{
+    QFETCH(int, total);
+    QFETCH(int, could);
+    QFETCH(int, rate);
+    QCOMPARE(int(ReportTexts::successRate(total, could)), rate);
+}
+
+void TestReports::endOfGameReportForms_data()
+{
+    QTest::addColumn<GameState>("state");
+    QTest::addColumn<Message>("expected");
+
+    GameState detailed = finishedGame(7, 4, 3, 3, 1, 300, 800);
+    detailed.successRate = 38;
+    QTest::newRow("detailed") << detailed
+        << Message{"Totally you guessed 7.\r\n"
+                   "Out of which 4 were Right and 3 were Wrong.\r\n"
+                   "Out of Right guesses, 3 from Higher and 1 from Lower.\r\n"
+                   "Out of Wrong guesses, 1 from Higher and 2 from Lower.\r\n"
+                   "Your score is 300 but you could have scored 800.\r\n"
+                   "Your success rate is 38%",
+                   "Your score is 300", MessageButtons::OkCancel, MessageIcon::None, MessageAnswer::Cancel};
+    QTest::newRow("detailed, nothing banked")
+        << finishedGame(2, 1, 1, 0, 1, 0, 300)
+        << Message{"Totally you guessed 2.\r\n"
+                   "Out of which 1 were Right and 1 were Wrong.\r\n"
+                   "Out of Right guesses, 0 from Higher and 1 from Lower.\r\n"
+                   "Out of Wrong guesses, 1 from Higher and 0 from Lower.\r\n"
+                   "Your score is 0 but you could have scored 300.\r\n"
+                   "Score 0 because you did not Bank Score! Your success rate is 0%",
+                   "Your score is 0", MessageButtons::OkCancel, MessageIcon::None, MessageAnswer::Cancel};
+    QTest::newRow("no guesses") << finishedGame(0, 0, 0, 0, 0, 0, 0)
+        << Message{"Your score is 0. ", "Score", MessageButtons::Ok, MessageIcon::None, MessageAnswer::Ok};
+    QTest::newRow("everything banked") << finishedGame(3, 3, 0, 2, 0, 600, 600)
+        << Message{"Your score is 600.\r\nSuccess Rate = 100%", "Score", MessageButtons::Ok, MessageIcon::None,
+                   MessageAnswer::Ok};
+}
+
+void TestReports::endOfGameReportForms()
+{
+    QFETCH(GameState, state);
+    QFETCH(Message, expected);
+    const Message report = ReportTexts::endOfGameReport(state);
+    QCOMPARE(QString::fromStdString(report.text), QString::fromStdString(expected.text));
+    QVERIFY(report == expected);
+}
+
+void TestReports::cancelShowsTheReportAgainUntilOk()
+{
+    Reporting r;
+    r.state = finishedGame(4, 2, 2, 1, 1, 100, 600);
+    // The first answer is what Enter gives: the default button.
+    r.boxes.whileOpen = [&](const Message &shown) {
+        if (r.boxes.shown.size() == 1)
+            r.boxes.answers.push_front(shown.defaultAnswer);
+    };
+    r.boxes.answers = {MessageAnswer::Cancel, MessageAnswer::Ok};
+
+    r.reports.ReportGame();
+
+    QCOMPARE(r.boxes.shown.size(), size_t(3));
+    QVERIFY(r.boxes.shown[0] == r.boxes.shown[1] && r.boxes.shown[1] == r.boxes.shown[2]);
+    QVERIFY(r.boxes.answers.empty());
+    QCOMPARE(r.state.successRate, 17);
+    QCOMPARE(r.last.lastSuccessRate, 17);
+    QCOMPARE(r.last.lastScore, 100);
+    QCOMPARE(r.last.lastCouldHave, 600);
+    QCOMPARE(r.last.lastWrongFromHigher, 1);
+    QCOMPARE(r.listener.lastScoreCaption.value(), std::string("          Last Sc&ore: 100"));
+}
+
+void TestReports::aGameWithoutGuessesIsReportedAsZeroEverywhere()
+{
+    Reporting r;
+    r.last.lastScore = 900; // an earlier game's figures are replaced
+    r.reports.ReportGame();
+    QCOMPARE(r.boxes.shown.size(), size_t(1));
+    QCOMPARE(r.boxes.shown[0].title, std::string("Score"));
+    QCOMPARE(r.listener.lastScoreCaption.value(), std::string("          Last Sc&ore: 0"));
+
+    r.reports.ShowLastScore();
+    QCOMPARE(r.boxes.shown.back().text, std::string("Totally you guessed 0.\r\n"
+                                                    "Out of which 0 were Right and 0 were Wrong.\r\n"
+                                                    "Out of Right guesses, 0 from Higher and 0 from Lower.\r\n"
+                                                    "Out of Wrong guesses, 0 from Higher and 0 from Lower.\r\n"
+                                                    "Your score was 0 but you could have scored 0.\r\n"
+                                                    "Your success rate was 0%"));
+    QCOMPARE(r.boxes.shown.back().title, std::string("Your last score was 0"));
+}
+
+void TestReports::aPerfectGameIsRememberedAtOneHundredPercent()
+{
+    Reporting r;
+    r.state = finishedGame(2, 2, 0, 1, 0, 300, 300);
+    r.reports.ReportGame();
+    QCOMPARE(r.boxes.shown.back().text, std::string("Your score is 300.\r\nSuccess Rate = 100%"));
+    r.reports.ShowLastScore();
+    QVERIFY(r.boxes.shown.back().text.ends_with("\r\nYour success rate was 100%"));
+}
+
+void TestReports::lastScoreReportsTheLastGameInDetail()
+{
+    LastGame last{1500, 2100, 71, 9, 6, 3, 4, 2};
+    const Message m = ReportTexts::lastGameReport(last);
+    QCOMPARE(m.text, std::string("Totally you guessed 9.\r\n"
+                                 "Out of which 6 were Right and 3 were Wrong.\r\n"
+                                 "Out of Right guesses, 4 from Higher and 2 from Lower.\r\n"
+                                 "Out of Wrong guesses, 2 from Higher and 1 from Lower.\r\n"
+                                 "Your score was 1500 but you could have scored 2100.\r\n"
+                                 "Your success rate was 71%"));
+    QVERIFY(m == (Message{m.text, "Your last score was 1500", MessageButtons::Ok, MessageIcon::None,
+                          MessageAnswer::Ok}));
+}
+
+void TestReports::helpIsTheRulesInElevenLines()
+{
+    const Message m = ReportTexts::help();
+    QCOMPARE(m.text, std::string("Klimbo! is a guessing game.\r\n"
+                                 "In which you just have to guess\r\n"
+                                 "whether the next number is greater \r\n"
+                                 "or smaller than the present number.\r\n"
+                                 "You have to guess as many as possible \r\n"
+                                 "in 1 minute. The numbers are between \r\n"
+                                 "0 and 9. By pressing 'Bank Score!'\r\n"
+                                 "your 'Current Score' will be added to your \r\n"
+                                 "'Total Score'. But if you guess wrong then\r\n"
+                                 "your 'Current Score' will become 0 and will\r\n"
+                                 "not be added to your 'Total Score'"));
+    QVERIFY(m == (Message{m.text, "Help", MessageButtons::Ok, MessageIcon::Information, MessageAnswer::Ok}));
+}
+
+QTEST_GUILESS_MAIN(TestReports)
+#include "tst_reports.moc"
