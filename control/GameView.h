@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#pragma once
+
+#include <QString>
+
+// The main window's controls that the game drives, by their names.
+enum class Control {
+    cmdStart,
+    cmdStop,
+    cmdPause,
+    cmdHigher,
+    cmdLower,
+    cmdBank,
+    mnuStart,
+    mnuStop,
+    mnuPause,
+    mnuLastScore,
+    lblNumber,
+    lblScore,
+    lblMainScore,
+    lblTime,
+    imgRight,
+    imgWrong,
+};
+
+// How the controller changes the main window: one call per change, so a test
+// can stand in for the window and see every step.
+class GameView {
+public:
+    virtual ~GameView() = default;
+    virtual void setEnabled(Control control, bool enabled) = 0;
+    virtual void setVisible(Control control, bool visible) = 0;
+    // A caption for buttons and menu items, the text for labels.
+    virtual void setText(Control control, const QString &text) = 0;
+    // Colours the ladder: the rung worth ladderPoints lit, the others not.
+    virtual void lightRung(int ladderPoints) = 0;
+    virtual void giveFocus(Control control) = 0;
+};

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#pragma once
+
+#include "KeyStateSource.h"
+
+#include <QObject>
+
+#include <array>
+
+class QKeyEvent;
+
+// Keeps the state of the game keys from the key events of every window of
+// the program, menus and message boxes included, so the game can ask for a
+// key's state whichever widget has the focus. Install it on the application.
+// Auto-repeat is not a new press: one press of a key is one move.
+class QtKeyState final : public QObject, public KeyStateSource {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    bool programInFront() const override;
+    int16_t queryKey(GameKey key) override;
+
+signals:
+    // A game key went down or up: the moment for a poll.
+    void keyChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct KeyState {
+        bool down = false;
+        bool pressedSinceQuery = false;
+        // A key event not taken by a widget travels on to its parents, and
+        // the filter sees it once for each; the time stamp tells them apart.
+        quint64 lastTimestamp = 0;
+        int lastType = 0;
+    };
+
+    KeyState *stateFor(int qtKey);
+    void track(const QKeyEvent &event);
+    void releaseAll();
+
+    std::array<KeyState, 3> m_keys{};
+};

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+//
+// The game controller against a stand-in window: which controls each state
+// enables, the countdown and its beeps, stopping, pausing, and the question
+// before closing.
+#include "ControllerHarness.h"
+
+#include <QTest>
+
+namespace {
+
+const QString idle = QStringLiteral(
+    "start+ higher- lower- bank- stop- pause- &Pause | menu start+ stop- pause- &Pause | number empty | markers -- "
+    "| countdown off");
+const QString running = QStringLiteral(
+    "start- higher+ lower+ bank+ stop+ pause+ &Pause | menu start- stop+ pause+ &Pause | number shown | markers -- "
+    "| countdown on");
+const QString paused = QStringLiteral(
+    "start- higher- lower- bank- stop+ pause+ &Resume | menu start- stop+ pause+ &Resume | number hidden | markers "
+    "-- | countdown off");
+
+Message exitQuestion()
+{
+    return {"Are you sure you want to exit?", "Exit", MessageButtons::YesNo, MessageIcon::Question,
+            MessageAnswer::Yes};
+}
+
+} // namespace
+
+class TestController : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlStates_data();
+    void controlStates();
+    void aTimedOutGameBeepsFiveTimesAndReportsAtZero();
+    void stoppingWhilePausedReportsAndResetsThePauseControls();
+    void pauseAndResumeKeepTheSecondsAndHideTheMarkers();
+    void aGuessShowsItsMarkerAndScores();
+    void closing_data();
+    void closing();
+    void aNewGameStartsFresh();
+    void aGameCanTimeOutUnderTheHelpBox();
+};
+
+// Operations: S start button, M start menu item, P pause or resume, T stop,
+// X sixty ticks, N a close answered No.
+void TestController::controlStates_data()
+{
+    QTest::addColumn<QString>("operations");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("after load") << "" << idle;
+    QTest::newRow("started by the button") << "S" << running;
+    QTest::newRow("started from the menu") << "M" << running;
+    QTest::newRow("paused") << "SP" << paused;
+    QTest::newRow("resumed") << "SPP" << running;
+    QTest::newRow("stopped while running") << "ST" << idle;
+    QTest::newRow("stopped while paused") << "SPT" << idle;
+    QTest::newRow("timed out") << "SX" << idle;
+    QTest::newRow("second game") << "STS" << running;
+    QTest::newRow("close refused") << "SN" << running;
+    QTest::newRow("close refused while paused is not asked") << "SP" << paused;
+}
+
+void TestController::controlStates()
+{
+    QFETCH(QString, operations);
+    QFETCH(QString, expected);
+    ControllerHarness h;
+    for (QChar op : operations) {
+        switch (op.toLatin1()) {
+        case 'S': h.controller.StartGame(); break;
+        case 'M': h.controller.StartFromMenu(); break;
+        case 'P': h.controller.TogglePause(); break;
+        case 'T': h.controller.StopGame(); break;
+        case 'X':
+            for (int i = 0; i < 60; ++i)
+                h.controller.CountdownTick();
+            break;
+        case 'N':
+            h.boxes.answers.push_back(MessageAnswer::No);
+            QVERIFY(!h.controller.ConfirmClose());
+            break;
+        }
+    }
+    QCOMPARE(h.describe(), expected);
+}
+
+void TestController::aTimedOutGameBeepsFiveTimesAndReportsAtZero()
+{
+    ControllerHarness h;
+    h.controller.StartGame();
+    QCOMPARE(h.controller.countdownTimer().interval(), 1000);
+
+    QStringList beepedAt;
+    for (int tick = 1; tick < 60; ++tick) {
+        const int before = h.beeper.beeps;
+        h.controller.CountdownTick();
+        if (h.beeper.beeps != before)
+            beepedAt << h.view.text[Control::lblTime];
+    }
+    QCOMPARE(h.view.text[Control::lblTime], QStringLiteral("1"));
+    QVERIFY(h.boxes.shown.empty());
+
+    QString timeDuringReport;
+    bool runningDuringReport = true;
+    h.boxes.whileOpen = [&](const Message &) {
+        timeDuringReport = h.view.text[Control::lblTime];
+        runningDuringReport = h.controller.isRunning();
+    };
+    h.controller.CountdownTick();
+    beepedAt << QStringLiteral("0");
+
+    QCOMPARE(h.beeper.beeps, 5);
+    QCOMPARE(beepedAt, (QStringList{"4", "3", "2", "1", "0"}));
+    QCOMPARE(h.boxes.shown.size(), size_t(1));
+    QCOMPARE(timeDuringReport, QStringLiteral("0"));
+    QVERIFY(!runningDuringReport);
+    QCOMPARE(h.view.text[Control::lblTime], QStringLiteral("60"));
+    QCOMPARE(h.view.text[Control::lblScore], QStringLiteral("0"));
+    QCOMPARE(h.view.text[Control::lblMainScore], QStringLiteral("0"));
+    QCOMPARE(h.describe(), idle);
+    QCOMPARE(h.view.litRung, 0);
+}
+
+void TestController::stoppingWhilePausedReportsAndResetsThePauseControls()
+{
+    ControllerHarness h;
+    h.controller.StartGame();
+    h.controller.GuessHigher();
+    h.controller.TogglePause();
+    QCOMPARE(h.view.text[Control::cmdPause], QStringLiteral("&Resume"));
+
+    QString pauseCaptionDuringReport;
+    h.boxes.whileOpen = [&](const Message &) { pauseCaptionDuringReport = h.view.text[Control::cmdPause]; };
+    h.boxes.answers = {MessageAnswer::Ok};
+    h.controller.StopGame();
+
+    QCOMPARE(h.boxes.shown.size(), size_t(1));
+    QCOMPARE(pauseCaptionDuringReport, QStringLiteral("&Resume")); // the game as it was left
+    QCOMPARE(h.describe(), idle);
+    QCOMPARE(h.view.text[Control::mnuLastScore], QStringLiteral("          Last Sc&ore: 0"));
+    QVERIFY(h.view.visible[Control::mnuLastScore]);
+}
+
+void TestController::pauseAndResumeKeepTheSecondsAndHideTheMarkers()
+{
+    ControllerHarness h;
+    h.controller.StartGame();
+    h.controller.GuessLower();
+    for (int i = 0; i < 3; ++i)
+        h.controller.CountdownTick();
+    const QString number = h.view.text[Control::lblNumber];
+
+    h.controller.TogglePause();
+    QCOMPARE(h.describe(), paused);
+
+    h.controller.TogglePause();
+    QCOMPARE(h.view.text[Control::lblTime], QStringLiteral("57"));
+    QCOMPARE(h.controller.state().secondsLeft, 57);
+    QCOMPARE(h.view.text[Control::lblNumber], number);
+    QCOMPARE(h.describe(), running); // markers stay hidden until the next guess
+}
+
+void TestController::aGuessShowsItsMarkerAndScores()
+{
+    ControllerHarness h;
+    h.random.digits = {2, 6, 1, 8, 4};
+    h.controller.Load();
+    h.controller.StartGame(); // 2, hidden 6
+    h.controller.GuessHigher(); // right: 6, hidden 1
+    QVERIFY(h.view.visible[Control::imgRight] && !h.view.visible[Control::imgWrong]);
+    QCOMPARE(h.view.text[Control::lblScore], QStringLiteral("100"));
+    QCOMPARE(h.view.litRung, 100);
+    h.controller.BankScore();
+    QCOMPARE(h.view.text[Control::lblScore], QStringLiteral("0"));
+    QCOMPARE(h.view.text[Control::lblMainScore], QStringLiteral("100"));
+    h.controller.GuessHigher(); // wrong: 1, hidden 8
+    QVERIFY(!h.view.visible[Control::imgRight] && h.view.visible[Control::imgWrong]);
+    QCOMPARE(h.view.text[Control::lblNumber], QStringLiteral("1"));
+}
+
+void TestController::closing_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QList<MessageAnswer>>("answers");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("idle closes without asking") << "" << QList<MessageAnswer>{} << true << false << idle;
+    QTest::newRow("paused closes without asking") << "SP" << QList<MessageAnswer>{} << true << false << paused;
+    QTest::newRow("running, No resumes") << "S" << QList<MessageAnswer>{MessageAnswer::No} << false << true
+                                         << running;
+    QTest::newRow("running, Yes closes") << "S" << QList<MessageAnswer>{MessageAnswer::Yes} << true << true
+                                         << paused;
+    // An empty script presses the default button, as Enter does.
+    QTest::newRow("running, Enter closes") << "S" << QList<MessageAnswer>{} << true << true << paused;
+}
+
+void TestController::closing()
+{
+    QFETCH(QString, before);
+    QFETCH(QList<MessageAnswer>, answers);
+    QFETCH(bool, closes);
+    QFETCH(bool, asked);
+    QFETCH(QString, after);
+
+    ControllerHarness h;
+    for (QChar op : before)
+        op == QLatin1Char('S') ? h.controller.StartGame() : h.controller.TogglePause();
+    if (!before.isEmpty())
+        h.controller.CountdownTick();
+    h.boxes.answers.assign(answers.begin(), answers.end());
+    bool pausedWhileAsked = false;
+    h.boxes.whileOpen = [&](const Message &) { pausedWhileAsked = !h.controller.isRunning(); };
+
+    QCOMPARE(h.controller.ConfirmClose(), closes);
+
+    QCOMPARE(h.boxes.shown.size(), size_t(asked ? 1 : 0));
+    if (asked) {
+        QVERIFY(h.boxes.shown[0] == exitQuestion());
+        QVERIFY(pausedWhileAsked);
+    }
+    QCOMPARE(h.describe(), after);
+    const int seconds = before.isEmpty() ? 60 : 59;
+    QCOMPARE(int(h.controller.state().secondsLeft), seconds);
+}
+
+void TestController::aNewGameStartsFresh()
+{
+    ControllerHarness h;
+    h.random.digits = {3, 8, 5, 1, 9};
+    h.controller.Load();
+    h.controller.StartGame(); // shows 3, hides 8
+    h.controller.GuessHigher(); // right: shows 8, hides 5
+    h.controller.BankScore();
+    h.controller.CountdownTick();
+    h.boxes.answers = {MessageAnswer::Ok};
+    h.controller.StopGame();
+
+    h.controller.StartGame();
+    QCOMPARE(h.view.text[Control::lblNumber], QStringLiteral("5"));
+    QCOMPARE(h.controller.state().secondsLeft, 60);
+    QCOMPARE(h.controller.state().totalScore, 0);
+    QCOMPARE(h.view.text[Control::lblMainScore], QStringLiteral("0"));
+    QCOMPARE(h.controller.lastGame().lastScore, 100);
+}
+
+void TestController::aGameCanTimeOutUnderTheHelpBox()
+{
+    ControllerHarness h;
+    h.controller.StartGame();
+    for (int i = 0; i < 59; ++i)
+        h.controller.CountdownTick();
+    // The help box waits while the last tick arrives and its report stacks above.
+    h.boxes.whileOpen = [&](const Message &shown) {
+        if (shown.title == "Help")
+            h.controller.CountdownTick();
+    };
+    h.controller.ShowHelp();
+    QCOMPARE(h.boxes.shown.size(), size_t(2));
+    QCOMPARE(h.boxes.shown[1].title, std::string("Score"));
+    QCOMPARE(h.describe(), idle);
+}
+
+QTEST_GUILESS_MAIN(TestController)
+#include "tst_controller.moc"

@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#include "GuessWindow.h"
+
+#include "GameController.h"
+#include "GameFonts.h"
+#include "PictureBox.h"
+#include "Pictures.h"
+#include "Twips.h"
+#include "WrappingButton.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+using GameFonts::Weight;
+
+namespace {
+
+const QColor litRungColour(255, 0, 0);
+const QColor unlitRungColour(0, 0, 0);
+const QColor timeColour(0, 192, 0);
+
+QFrame *makeFrame(const char *name, QRect geometry, QWidget *parent)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setFrameShape(QFrame::Box);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+QLabel *makeLabel(const char *name, const QString &text, QRect geometry, const QFont &font, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// Auto-size labels keep their top-left corner and take the size of their text.
+void autoSize(QLabel *label)
+{
+    label->resize(label->sizeHint());
+}
+
+QPushButton *makeButton(const char *name, const QString &caption, QRect geometry, QWidget *parent)
+{
+    auto *button = new WrappingButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    // A focused button takes Enter as well as Space, as buttons on a desktop do.
+    button->setAutoDefault(true);
+    return button;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+GuessWindow::GuessWindow(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmGuess"));
+    setWindowTitle(QStringLiteral("Klimbo!"));
+    setFont(GameFonts::windowDefault());
+    createControls();
+    createMenus();
+    // The client area is fixed; the menu bar comes on top of it.
+    setFixedSize(sizeHint());
+}
+
+void GuessWindow::createControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(twipsToPixels(4770), twipsToPixels(3480));
+    setCentralWidget(client);
+    m_focusRest = client;
+
+    const QFont scoreFont = GameFonts::sansSerif(9.75, Weight::Bold);
+    const QFont bigBold = GameFonts::sansSerif(12, Weight::Bold);
+    const QFont controlFont = GameFonts::sansSerif(9.75);
+
+    QFrame *scores = makeFrame("frmScores", twipsRect(1320, 2475, 3375, 705), client);
+    makeLabel("lblScr", QStringLiteral("Current Score : "), twipsRect(120, 120, 1575, 255), scoreFont, scores);
+    auto *lblScore = makeLabel("lblScore", QStringLiteral("0"), twipsRect(1800, 120, 975, 240), scoreFont, scores);
+    autoSize(lblScore);
+    makeLabel("lblScrMain", QStringLiteral("Total Score : "), twipsRect(315, 405, 1455, 255), scoreFont, scores);
+    auto *lblMainScore =
+        makeLabel("lblMainScore", QStringLiteral("0"), twipsRect(1800, 420, 975, 240), scoreFont, scores);
+
+    QFrame *buttons = makeFrame("frmButtons", twipsRect(1320, 1080, 3375, 1215), client);
+    auto *cmdHigher = makeButton("cmdHigher", QStringLiteral("&Higher"), twipsRect(120, 180, 1215, 460), buttons);
+    auto *cmdLower = makeButton("cmdLower", QStringLiteral("&Lower"), twipsRect(120, 690, 1215, 460), buttons);
+    auto *cmdBank = makeButton("cmdBank", QStringLiteral("&Bank Score!"), twipsRect(2190, 180, 1095, 990), buttons);
+    cmdBank->setFont(bigBold);
+    auto *lblNumber = makeLabel("lblNumber", QString(), twipsRect(1560, 180, 195, 375), bigBold, buttons);
+    auto *imgRight = new PictureBox(Pictures::paintRightMarker, buttons);
+    imgRight->setObjectName(QStringLiteral("imgRight"));
+    imgRight->setGeometry(twipsRect(1455, 840, 510, 270));
+    imgRight->hide();
+    auto *imgWrong = new PictureBox(Pictures::paintWrongMarker, buttons);
+    imgWrong->setObjectName(QStringLiteral("imgWrong"));
+    imgWrong->setGeometry(twipsRect(1575, 840, 270, 270));
+    imgWrong->hide();
+
+    QFrame *control = makeFrame("frmControl", twipsRect(1320, -90, 3375, 1095), client);
+    auto *cmdStart = makeButton("cmdStart", QStringLiteral("&Start"), twipsRect(120, 240, 1000, 375), control);
+    cmdStart->setFont(controlFont);
+    cmdStart->setDefault(true);
+    auto *cmdStop = makeButton("cmdStop", QStringLiteral("S&top"), twipsRect(1200, 240, 1000, 375), control);
+    cmdStop->setFont(controlFont);
+    auto *cmdPause = makeButton("cmdPause", QStringLiteral("&Pause"), twipsRect(2280, 240, 1000, 375), control);
+    cmdPause->setFont(controlFont);
+    auto *lblTime = makeLabel("lblTime", QStringLiteral("60"), twipsRect(1470, 675, 375, 375),
+                              GameFonts::sansSerif(13.5, Weight::Bold), control);
+    lblTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setTextColour(lblTime, timeColour);
+
+    QFrame *points = makeFrame("frmPoints", twipsRect(0, -90, 1215, 3270), client);
+    auto *picture1 = new PictureBox(Pictures::paintLadderSky, points);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    picture1->setGeometry(twipsRect(30, 120, 1145, 3120));
+    for (int index = 0; index < ladderRungs; ++index) {
+        const QString caption = QStringLiteral("%1").arg(index * 100, 3, 10, QLatin1Char('0'));
+        const QByteArray name = "lblPoints_" + QByteArray::number(index);
+        QLabel *rung = makeLabel(name.constData(), caption, twipsRect(360, 2760 - 330 * index, 465, 300), bigBold,
+                                 picture1);
+        if (index != 0)
+            autoSize(rung);
+        m_rungs[index] = rung;
+    }
+
+    auto *lblShortcuts =
+        makeLabel("lblShortcuts", QStringLiteral("Shortcut Keys: Higher = Up, Lower = Down, Bank Score! = Space"),
+                  twipsRect(45, 3240, 4680, 195), font(), client);
+    autoSize(lblShortcuts);
+
+    m_widgets = {
+        {Control::cmdStart, cmdStart}, {Control::cmdStop, cmdStop},       {Control::cmdPause, cmdPause},
+        {Control::cmdHigher, cmdHigher}, {Control::cmdLower, cmdLower},   {Control::cmdBank, cmdBank},
+        {Control::lblNumber, lblNumber}, {Control::lblScore, lblScore},   {Control::lblMainScore, lblMainScore},
+        {Control::lblTime, lblTime},     {Control::imgRight, imgRight},   {Control::imgWrong, imgWrong},
+    };
+    for (QPushButton *guess : {cmdHigher, cmdLower, cmdBank})
+        guess->installEventFilter(this);
+}
+
+void GuessWindow::createMenus()
+{
+    auto addMenuItem = [this](QMenu *menu, Control control, const char *name, const QString &caption,
+                            const QKeySequence &shortcut) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(shortcut);
+        m_actions[control] = action;
+        return action;
+    };
+
+    m_guessMenu = menuBar()->addMenu(QStringLiteral("&Guess"));
+    m_guessMenu->setObjectName(QStringLiteral("mnuGuess"));
+    addMenuItem(m_guessMenu, Control::mnuStart, "mnuStart", QStringLiteral("&Start"), Qt::Key_F2);
+    addMenuItem(m_guessMenu, Control::mnuStop, "mnuStop", QStringLiteral("S&top"), Qt::Key_F3);
+    addMenuItem(m_guessMenu, Control::mnuPause, "mnuPause", QStringLiteral("&Pause"), Qt::Key_F4);
+    QAction *exit = m_guessMenu->addAction(QStringLiteral("&Exit"));
+    exit->setObjectName(QStringLiteral("mnuExit"));
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("H&elp"));
+    m_helpMenu->setObjectName(QStringLiteral("mnuHelp"));
+    QAction *help = m_helpMenu->addAction(QStringLiteral("He&lp"));
+    help->setObjectName(QStringLiteral("mnuSubHelp"));
+    help->setShortcut(Qt::Key_F1);
+    m_helpMenu->addSeparator()->setObjectName(QStringLiteral("mnuBreak"));
+    QAction *about = m_helpMenu->addAction(QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    about->setShortcut(Qt::Key_F5);
+    connect(about, &QAction::triggered, this, &GuessWindow::aboutRequested);
+
+    // A menu bar item of its own, with no menu under it.
+    QAction *lastScore = menuBar()->addAction(QString());
+    lastScore->setObjectName(QStringLiteral("mnuLastScore"));
+    lastScore->setVisible(false);
+    m_actions[Control::mnuLastScore] = lastScore;
+}
+
+void GuessWindow::attach(GameController &controller)
+{
+    m_controller = &controller;
+    auto clicked = [this](Control control, void (GameController::*operation)()) {
+        connect(static_cast<QPushButton *>(widgetFor(control)), &QPushButton::clicked, this,
+                [this, operation] { (m_controller->*operation)(); });
+    };
+    clicked(Control::cmdStart, &GameController::StartGame);
+    clicked(Control::cmdStop, &GameController::StopGame);
+    clicked(Control::cmdPause, &GameController::TogglePause);
+    clicked(Control::cmdHigher, &GameController::GuessHigher);
+    clicked(Control::cmdLower, &GameController::GuessLower);
+    clicked(Control::cmdBank, &GameController::BankScore);
+
+    auto triggered = [this](QAction *action, void (GameController::*operation)()) {
+        connect(action, &QAction::triggered, this, [this, operation] { (m_controller->*operation)(); });
+    };
+    triggered(actionFor(Control::mnuStart), &GameController::StartFromMenu);
+    triggered(actionFor(Control::mnuStop), &GameController::StopGame);
+    triggered(actionFor(Control::mnuPause), &GameController::TogglePause);
+    triggered(actionFor(Control::mnuLastScore), &GameController::ShowLastScore);
+    triggered(findChild<QAction *>(QStringLiteral("mnuSubHelp")), &GameController::ShowHelp);
+
+    controller.Load();
+}
+
+void GuessWindow::showCentred()
+{
+    if (QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+}
+
+void GuessWindow::setEnabled(Control control, bool enabled)
+{
+    if (QAction *action = actionFor(control)) {
+        action->setEnabled(enabled);
+        return;
+    }
+    QWidget *widget = widgetFor(control);
+    if (!enabled && focusWidget() == widget)
+        restFocus();
+    widget->setEnabled(enabled);
+}
+
+void GuessWindow::setVisible(Control control, bool visible)
+{
+    if (QAction *action = actionFor(control))
+        action->setVisible(visible);
+    else
+        widgetFor(control)->setVisible(visible);
+}
+
+void GuessWindow::setText(Control control, const QString &text)
+{
+    if (QAction *action = actionFor(control)) {
+        action->setText(text);
+        return;
+    }
+    QWidget *widget = widgetFor(control);
+    if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        button->setText(text);
+    } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+        label->setText(text);
+        if (control == Control::lblScore)
+            autoSize(label);
+    }
+}
+
+void GuessWindow::lightRung(int ladderPoints)
+{
+    for (int index = 0; index < ladderRungs; ++index)
+        setTextColour(m_rungs[index], index * 100 == ladderPoints ? litRungColour : unlitRungColour);
+}
+
+void GuessWindow::giveFocus(Control control)
+{
+    widgetFor(control)->setFocus(Qt::OtherFocusReason);
+}
+
+void GuessWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_controller && !m_controller->ConfirmClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+}
+
+void GuessWindow::keyPressEvent(QKeyEvent *event)
+{
+    // cmdStart is the window's default button: Enter anywhere that is not a
+    // button presses it, while it is enabled.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        auto *start = static_cast<QPushButton *>(widgetFor(Control::cmdStart));
+        if (start->isEnabled())
+            start->click();
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool GuessWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A guess button lets go of the focus whenever a mouse button is released
+    // on it; the click itself still runs its guess once.
+    if (event->type() == QEvent::MouseButtonRelease && m_controller)
+        m_controller->ReleaseGuessFocus();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QWidget *GuessWindow::widgetFor(Control control) const
+{
+    const auto found = m_widgets.find(control);
+    return found == m_widgets.end() ? nullptr : found->second;
+}
+
+QAction *GuessWindow::actionFor(Control control) const
+{
+    const auto found = m_actions.find(control);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void GuessWindow::restFocus()
+{
+    m_focusRest->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#pragma once
+
+#include "GameView.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <map>
+
+class GameController;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+// The main window: the present number, the scores, the seconds left, the
+// points ladder and the guess markers, with the game's buttons and menus.
+// It shows what the controller tells it and hands every click to it.
+class GuessWindow final : public QMainWindow, public GameView {
+    Q_OBJECT
+
+public:
+    static constexpr int ladderRungs = 9;
+
+    explicit GuessWindow(QWidget *parent = nullptr);
+
+    // Wires the buttons and menus to the controller and runs its Load step.
+    void attach(GameController &controller);
+    void showCentred();
+
+    void setEnabled(Control control, bool enabled) override;
+    void setVisible(Control control, bool visible) override;
+    void setText(Control control, const QString &text) override;
+    void lightRung(int ladderPoints) override;
+    void giveFocus(Control control) override;
+
+    using QMainWindow::setEnabled;
+    using QMainWindow::setVisible;
+
+signals:
+    void aboutRequested();
+    // The window has agreed to close: the program ends with it.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    QWidget *widgetFor(Control control) const;
+    QAction *actionFor(Control control) const;
+    // Where the keyboard focus goes when the button holding it is disabled,
+    // so it never lands on a button that Space or Enter would press.
+    void restFocus();
+
+    GameController *m_controller = nullptr;
+    QWidget *m_focusRest = nullptr;
+    std::map<Control, QWidget *> m_widgets;
+    std::map<Control, QAction *> m_actions;
+    std::array<QLabel *, ladderRungs> m_rungs{};
+    QMenu *m_guessMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+};

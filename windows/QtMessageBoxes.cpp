@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#include "QtMessageBoxes.h"
+
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::StandardButton buttonFor(MessageAnswer answer)
+{
+    switch (answer) {
+    case MessageAnswer::Ok: return QMessageBox::Ok;
+    case MessageAnswer::Cancel: return QMessageBox::Cancel;
+    case MessageAnswer::Yes: return QMessageBox::Yes;
+    case MessageAnswer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButtons buttonsFor(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon iconFor(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None: return QMessageBox::NoIcon;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void QtMessageBoxes::prepare(QMessageBox &box, const Message &message)
+{
+    // The game writes its line breaks as CR LF; a label breaks on LF alone
+    // and would show the CR as a stray glyph.
+    QString text = QString::fromStdString(message.text);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setWindowTitle(QString::fromStdString(message.title));
+    box.setIcon(iconFor(message.icon));
+    box.setStandardButtons(buttonsFor(message.buttons));
+    box.setDefaultButton(buttonFor(message.defaultAnswer));
+    // No parent: the main window may be disabled behind the About window, and
+    // a box must still take its answer then.
+    box.setWindowModality(Qt::ApplicationModal);
+}
+
+MessageAnswer QtMessageBoxes::ask(const Message &message)
+{
+    QMessageBox box;
+    prepare(box, message);
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    default: return MessageAnswer::Ok;
+    }
+}

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#pragma once
+
+#include "MessageBox.h"
+
+class QMessageBox;
+
+// The game's message boxes as Qt message boxes, modal to the whole program.
+// The timers keep firing while one waits for its answer.
+class QtMessageBoxes final : public MessageBoxService {
+public:
+    MessageAnswer ask(const Message &message) override;
+
+    // The box as it will be shown, for a look at it before it runs.
+    static void prepare(QMessageBox &box, const Message &message);
+};
