@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#include "AppIcon.h"
 #include "ClockSeededRandom.h"
 #include "GameController.h"
 #include "GuessWindow.h"
@@ -14,6 +15,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Klimbo!"));
     QApplication::setApplicationVersion(QStringLiteral(KLIMBO_VERSION));
+    // Lets Wayland docks match the window to the installed menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KLIMBO_APP_ID));
+    QApplication::setWindowIcon(AppIcon::icon());
 
     QtKeyState keys;
     app.installEventFilter(&keys);

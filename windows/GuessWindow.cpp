@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "GuessWindow.h"
 
+#include "AboutWindow.h"
 #include "GameController.h"
 #include "GameFonts.h"
 #include "PictureBox.h"
@@ -26,6 +27,11 @@ namespace {
 const QColor litRungColour(255, 0, 0);
 const QColor unlitRungColour(0, 0, 0);
 const QColor timeColour(0, 192, 0);
+
+// A label's text is what a screen reader reads as its name; its description
+// says what the figure means, and for the ladder whether the rung is lit.
+const QString litRungDescription = QStringLiteral("Points ladder rung, lit");
+const QString unlitRungDescription = QStringLiteral("Points ladder rung");
 
 QFrame *makeFrame(const char *name, QRect geometry, QWidget *parent)
 {
@@ -53,7 +59,7 @@ void autoSize(QLabel *label)
     label->resize(label->sizeHint());
 }
 
-QPushButton *makeButton(const char *name, const QString &caption, QRect geometry, QWidget *parent)
+WrappingButton *makeButton(const char *name, const QString &caption, QRect geometry, QWidget *parent)
 {
     auto *button = new WrappingButton(caption, parent);
     button->setObjectName(QLatin1String(name));
@@ -63,10 +69,12 @@ QPushButton *makeButton(const char *name, const QString &caption, QRect geometry
     return button;
 }
 
+// In every colour group: the figures keep their colours while the About
+// window has the main window disabled and the game runs on behind it.
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::All, QPalette::WindowText, colour);
     widget->setPalette(palette);
 }
 
@@ -111,12 +119,15 @@ void GuessWindow::createControls()
     auto *cmdBank = makeButton("cmdBank", QStringLiteral("&Bank Score!"), twipsRect(2190, 180, 1095, 990), buttons);
     cmdBank->setFont(bigBold);
     auto *lblNumber = makeLabel("lblNumber", QString(), twipsRect(1560, 180, 195, 375), bigBold, buttons);
+    PictureBox::registerAccessibility();
     auto *imgRight = new PictureBox(Pictures::paintRightMarker, buttons);
     imgRight->setObjectName(QStringLiteral("imgRight"));
+    imgRight->setAccessibleName(QStringLiteral("Right guess"));
     imgRight->setGeometry(twipsRect(1455, 840, 510, 270));
     imgRight->hide();
     auto *imgWrong = new PictureBox(Pictures::paintWrongMarker, buttons);
     imgWrong->setObjectName(QStringLiteral("imgWrong"));
+    imgWrong->setAccessibleName(QStringLiteral("Wrong guess"));
     imgWrong->setGeometry(twipsRect(1575, 840, 270, 270));
     imgWrong->hide();
 
@@ -136,6 +147,7 @@ void GuessWindow::createControls()
     QFrame *points = makeFrame("frmPoints", twipsRect(0, -90, 1215, 3270), client);
     auto *picture1 = new PictureBox(Pictures::paintLadderSky, points);
     picture1->setObjectName(QStringLiteral("Picture1"));
+    picture1->setAccessibleName(QStringLiteral("Points ladder"));
     picture1->setGeometry(twipsRect(30, 120, 1145, 3120));
     for (int index = 0; index < ladderRungs; ++index) {
         const QString caption = QStringLiteral("%1").arg(index * 100, 3, 10, QLatin1Char('0'));
@@ -144,6 +156,7 @@ void GuessWindow::createControls()
                                  picture1);
         if (index != 0)
             autoSize(rung);
+        rung->setAccessibleDescription(unlitRungDescription);
         m_rungs[index] = rung;
     }
 
@@ -152,14 +165,24 @@ void GuessWindow::createControls()
                   twipsRect(45, 3240, 4680, 195), font(), client);
     autoSize(lblShortcuts);
 
+    lblNumber->setAccessibleDescription(QStringLiteral("Present number"));
+    lblScore->setAccessibleDescription(QStringLiteral("Current score"));
+    lblMainScore->setAccessibleDescription(QStringLiteral("Total score"));
+    lblTime->setAccessibleDescription(QStringLiteral("Seconds left"));
+
     m_widgets = {
         {Control::cmdStart, cmdStart}, {Control::cmdStop, cmdStop},       {Control::cmdPause, cmdPause},
         {Control::cmdHigher, cmdHigher}, {Control::cmdLower, cmdLower},   {Control::cmdBank, cmdBank},
         {Control::lblNumber, lblNumber}, {Control::lblScore, lblScore},   {Control::lblMainScore, lblMainScore},
         {Control::lblTime, lblTime},     {Control::imgRight, imgRight},   {Control::imgWrong, imgWrong},
     };
-    for (QPushButton *guess : {cmdHigher, cmdLower, cmdBank})
-        guess->installEventFilter(this);
+    // A guess button lets go of the focus whenever a mouse button is released
+    // on it, once its click has run.
+    for (WrappingButton *guess : {cmdHigher, cmdLower, cmdBank})
+        connect(guess, &WrappingButton::mouseUp, this, [this] {
+            if (m_controller)
+                m_controller->ReleaseGuessFocus();
+        });
 }
 
 void GuessWindow::createMenus()
@@ -192,7 +215,7 @@ void GuessWindow::createMenus()
     QAction *about = m_helpMenu->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("mnuAbout"));
     about->setShortcut(Qt::Key_F5);
-    connect(about, &QAction::triggered, this, &GuessWindow::aboutRequested);
+    connect(about, &QAction::triggered, this, &GuessWindow::openAbout);
 
     // A menu bar item of its own, with no menu under it.
     QAction *lastScore = menuBar()->addAction(QString());
@@ -237,6 +260,16 @@ void GuessWindow::showCentred()
     show();
 }
 
+void GuessWindow::openAbout()
+{
+    // The main window stays disabled for as long as the About window is up;
+    // a running game goes on behind it.
+    setEnabled(false);
+    auto *about = new AboutWindow;
+    connect(about, &AboutWindow::closed, this, [this] { setEnabled(true); });
+    about->showCentred();
+}
+
 void GuessWindow::setEnabled(Control control, bool enabled)
 {
     if (QAction *action = actionFor(control)) {
@@ -275,8 +308,13 @@ void GuessWindow::setText(Control control, const QString &text)
 
 void GuessWindow::lightRung(int ladderPoints)
 {
-    for (int index = 0; index < ladderRungs; ++index)
-        setTextColour(m_rungs[index], index * 100 == ladderPoints ? litRungColour : unlitRungColour);
+    for (int index = 0; index < ladderRungs; ++index) {
+        const bool lit = index * 100 == ladderPoints;
+        setTextColour(m_rungs[index], lit ? litRungColour : unlitRungColour);
+        const QString &description = lit ? litRungDescription : unlitRungDescription;
+        if (m_rungs[index]->accessibleDescription() != description)
+            m_rungs[index]->setAccessibleDescription(description);
+    }
 }
 
 void GuessWindow::giveFocus(Control control)
@@ -306,15 +344,6 @@ void GuessWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QMainWindow::keyPressEvent(event);
-}
-
-bool GuessWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // A guess button lets go of the focus whenever a mouse button is released
-    // on it; the click itself still runs its guess once.
-    if (event->type() == QEvent::MouseButtonRelease && m_controller)
-        m_controller->ReleaseGuessFocus();
-    return QMainWindow::eventFilter(watched, event);
 }
 
 QWidget *GuessWindow::widgetFor(Control control) const

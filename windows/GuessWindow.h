@@ -39,15 +39,16 @@ public:
     using QMainWindow::setEnabled;
     using QMainWindow::setVisible;
 
+    // Disables this window and opens the About window in front of it.
+    void openAbout();
+
 signals:
-    void aboutRequested();
     // The window has agreed to close: the program ends with it.
     void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();

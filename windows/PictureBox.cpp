@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "PictureBox.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <utility>
@@ -17,4 +18,24 @@ void PictureBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     m_paint(painter);
+}
+
+namespace {
+
+QAccessibleInterface *pictureAccessibility(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PictureBox") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    return nullptr;
+}
+
+} // namespace
+
+void PictureBox::registerAccessibility()
+{
+    static const bool registered = [] {
+        QAccessible::installFactory(pictureAccessibility);
+        return true;
+    }();
+    (void)registered;
 }

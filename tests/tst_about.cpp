@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+//
+// The About window: every way it closes leaves the main window enabled again,
+// the clicks and keys that must not close it do not, and a game runs on
+// behind it to its report.
+#include "AboutWindow.h"
+#include "WindowHarness.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+class TestAbout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<AboutWindow *>(w))
+                w->close();
+        QTest::qWait(1);
+    }
+    void closing_data();
+    void closing();
+    void focusStartsInTheHomePageAndTabStaysInTheTextBoxes();
+    void aGameTimesOutBehindItAndItsReportCanBeAnswered();
+};
+
+void TestAbout::closing_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("click on the background") << "click frmAbout" << true;
+    QTest::newRow("click on X") << "click lblExit" << true;
+    QTest::newRow("Escape on the window") << "escape frmAbout" << true;
+    QTest::newRow("Escape in the home page") << "escape txtWeb" << true;
+    QTest::newRow("Escape in the e-mail address") << "escape Text1" << true;
+    QTest::newRow("closed by the desktop") << "close" << true;
+    QTest::newRow("click on the author") << "click lblAuthor" << false;
+    QTest::newRow("click on the name and version") << "click lblKlimbo" << false;
+    QTest::newRow("click in a text box") << "click txtWeb" << false;
+    QTest::newRow("another key") << "key A" << false;
+    QTest::newRow("Enter") << "key Return" << false;
+}
+
+void TestAbout::closing()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, closes);
+    WindowHarness h;
+    QTest::keyClick(&h.window, Qt::Key_F5);
+    auto *about = QApplication::topLevelWidgets().isEmpty() ? nullptr : [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *a = qobject_cast<AboutWindow *>(w); a && a->isVisible())
+                return a;
+        return static_cast<AboutWindow *>(nullptr);
+    }();
+    QVERIFY(about);
+    QPointer<AboutWindow> watch(about);
+    QVERIFY(!h.window.isEnabled());
+    QVERIFY(QTest::qWaitForWindowActive(about));
+
+    const QStringList words = action.split(QLatin1Char(' '));
+    QWidget *target = words.size() < 2 || words[0] == QLatin1String("key") || words[1] == QLatin1String("frmAbout")
+        ? about
+        : about->findChild<QWidget *>(words[1]);
+    QVERIFY(target);
+    if (words[0] == QLatin1String("click")) {
+        // The background is clicked where no control stands.
+        const QPoint where = target == about ? QPoint(4, about->height() - 4) : target->rect().center();
+        QTest::mouseClick(target, Qt::LeftButton, {}, where);
+    } else if (words[0] == QLatin1String("escape")) {
+        QTest::keyClick(target, Qt::Key_Escape);
+    } else if (words[0] == QLatin1String("key")) {
+        QTest::keyClick(target, words[1] == QLatin1String("A") ? Qt::Key_A : Qt::Key_Return);
+    } else {
+        about->close();
+    }
+
+    if (closes)
+        QTRY_VERIFY(watch.isNull()); // unloaded
+    else
+        QVERIFY(about->isVisible());
+    QCOMPARE(h.window.isEnabled(), closes);
+    if (watch)
+        watch->close();
+    QVERIFY(h.window.isEnabled()); // never left disabled
+}
+
+void TestAbout::focusStartsInTheHomePageAndTabStaysInTheTextBoxes()
+{
+    AboutWindow about;
+    about.showCentred();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    auto *web = about.findChild<QLineEdit *>(QStringLiteral("txtWeb"));
+    auto *email = about.findChild<QLineEdit *>(QStringLiteral("Text1"));
+    QCOMPARE(QApplication::focusWidget(), web);
+    QTest::keyClick(web, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), email);
+    QTest::keyClick(email, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), web);
+
+    const QString address = web->text();
+    QTest::keyClicks(web, "xyz");
+    QCOMPARE(web->text(), address); // read-only
+    web->selectAll();
+    QCOMPARE(web->selectedText(), address); // but can be selected and copied
+    QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblKlimbo"))->text(), QStringLiteral("Klimbo!  v1.2"));
+}
+
+void TestAbout::aGameTimesOutBehindItAndItsReportCanBeAnswered()
+{
+    WindowHarness h(WindowHarness::Boxes::Real);
+    h.controller->StartGame();
+    h.window.openAbout();
+    for (int i = 0; i < 59; ++i)
+        h.controller->CountdownTick();
+
+    bool boxUsable = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxUsable = box->isEnabled() && box->button(QMessageBox::Ok)->isEnabled();
+        box->button(QMessageBox::Ok)->click();
+    });
+    h.controller->CountdownTick(); // the last second: the report
+    QVERIFY(boxUsable);
+    QCOMPARE(h.find<QLabel>("lblTime")->text(), QStringLiteral("60"));
+    QVERIFY(!h.window.isEnabled()); // the About window is still open
+}
+
+QTEST_MAIN(TestAbout)
+#include "tst_about.moc"

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#include "AboutWindow.h"
+
+#include "GameFonts.h"
+#include "Twips.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScreen>
+
+using GameFonts::Weight;
+
+namespace {
+
+const QString authorName = QStringLiteral("K-Team");
+const QString homePage = QStringLiteral("https://klimbo.example.org/");
+const QString emailAddress = QStringLiteral("k-team@example.org");
+
+void setColours(QWidget *widget, const QColor &text, const QColor &background)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Base, background);
+    widget->setPalette(palette);
+}
+
+QLabel *makeLabel(const char *name, const QString &text, QRect geometry, const QFont &font, const QColor &colour,
+                  QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    label->move(geometry.topLeft());
+    label->resize(label->sizeHint()); // auto-size
+    setColours(label, colour, Qt::black);
+    return label;
+}
+
+QLineEdit *makeTextBox(const char *name, const QString &text, QRect geometry, const QColor &colour,
+                       const QString &tooltip, QWidget *parent)
+{
+    auto *box = new QLineEdit(text, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    box->setFont(GameFonts::sansSerif(9.75));
+    box->setFrame(false);
+    box->setReadOnly(true); // the address can be selected and copied, not changed
+    box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    box->setToolTip(tooltip);
+    box->setTextMargins(0, 0, 0, 0);
+    box->setCursorPosition(0);
+    setColours(box, colour, Qt::black);
+    return box;
+}
+
+} // namespace
+
+AboutWindow::AboutWindow(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About Me"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(twipsToPixels(2820), twipsToPixels(1815));
+    setColours(this, Qt::white, Qt::black);
+    setAutoFillBackground(true);
+
+    QLabel *author = makeLabel("lblAuthor", authorName, twipsRect(698, 120, 1230, 405),
+                               GameFonts::arial(18), Qt::white, this);
+    author->setToolTip(QStringLiteral("Programmed by"));
+    QLabel *title = makeLabel("lblKlimbo", QStringLiteral("Klimbo!  v1.2"), twipsRect(518, 600, 1785, 360),
+                              GameFonts::sansSerif(13.5, Weight::Bold), QColor(255, 255, 0), this);
+    // A click on the name or the version is not a click on the background.
+    for (QLabel *label : {author, title})
+        label->setAttribute(Qt::WA_NoMousePropagation);
+
+    QLineEdit *web = makeTextBox("txtWeb", homePage, twipsRect(41, 1080, 2738, 285), Qt::white,
+                                 QStringLiteral("Home Page"), this);
+    QLineEdit *email = makeTextBox("Text1", emailAddress, twipsRect(323, 1440, 2175, 285), QColor(192, 192, 255),
+                                   QStringLiteral("Email"), this);
+    setTabOrder(web, email);
+    // Escape released in a text box closes the window like Escape on it.
+    web->installEventFilter(this);
+    email->installEventFilter(this);
+
+    m_exit = makeLabel("lblExit", QStringLiteral("X"), twipsRect(2700, 0, 105, 195), font(), Qt::white, this);
+    m_exit->installEventFilter(this);
+
+    web->setFocus(Qt::OtherFocusReason);
+}
+
+void AboutWindow::showCentred()
+{
+    if (QScreen *screen = this->screen()) {
+        QRect area = geometry();
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+    }
+    show();
+    activateWindow();
+}
+
+void AboutWindow::CloseAbout()
+{
+    if (!m_closedSaid) {
+        m_closedSaid = true;
+        emit closed();
+    }
+    close();
+}
+
+void AboutWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        CloseAbout();
+}
+
+void AboutWindow::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat())
+        CloseAbout();
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+void AboutWindow::closeEvent(QCloseEvent *event)
+{
+    // Alt+F4 and the desktop's own close come here without CloseAbout.
+    if (!m_closedSaid) {
+        m_closedSaid = true;
+        emit closed();
+    }
+    QWidget::closeEvent(event);
+}
+
+bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease && watched != m_exit) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
+            CloseAbout();
+            return true;
+        }
+    }
+    if (watched == m_exit && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_exit->rect().contains(mouse->position().toPoint())) {
+            CloseAbout();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
