@@ -227,25 +227,20 @@ void GuessWindow::createMenus()
 void GuessWindow::attach(GameController &controller)
 {
     m_controller = &controller;
-    auto clicked = [this](Control control, void (GameController::*operation)()) {
-        connect(static_cast<QPushButton *>(widgetFor(control)), &QPushButton::clicked, this,
-                [this, operation] { (m_controller->*operation)(); });
-    };
-    clicked(Control::cmdStart, &GameController::StartGame);
-    clicked(Control::cmdStop, &GameController::StopGame);
-    clicked(Control::cmdPause, &GameController::TogglePause);
-    clicked(Control::cmdHigher, &GameController::GuessHigher);
-    clicked(Control::cmdLower, &GameController::GuessLower);
-    clicked(Control::cmdBank, &GameController::BankScore);
+    auto button = [this](Control control) { return static_cast<QPushButton *>(widgetFor(control)); };
+    connect(button(Control::cmdStart), &QPushButton::clicked, &controller, &GameController::StartGame);
+    connect(button(Control::cmdStop), &QPushButton::clicked, &controller, &GameController::StopGame);
+    connect(button(Control::cmdPause), &QPushButton::clicked, &controller, &GameController::TogglePause);
+    connect(button(Control::cmdHigher), &QPushButton::clicked, &controller, &GameController::GuessHigher);
+    connect(button(Control::cmdLower), &QPushButton::clicked, &controller, &GameController::GuessLower);
+    connect(button(Control::cmdBank), &QPushButton::clicked, &controller, &GameController::BankScore);
 
-    auto triggered = [this](QAction *action, void (GameController::*operation)()) {
-        connect(action, &QAction::triggered, this, [this, operation] { (m_controller->*operation)(); });
-    };
-    triggered(actionFor(Control::mnuStart), &GameController::StartFromMenu);
-    triggered(actionFor(Control::mnuStop), &GameController::StopGame);
-    triggered(actionFor(Control::mnuPause), &GameController::TogglePause);
-    triggered(actionFor(Control::mnuLastScore), &GameController::ShowLastScore);
-    triggered(findChild<QAction *>(QStringLiteral("mnuSubHelp")), &GameController::ShowHelp);
+    connect(actionFor(Control::mnuStart), &QAction::triggered, &controller, &GameController::StartFromMenu);
+    connect(actionFor(Control::mnuStop), &QAction::triggered, &controller, &GameController::StopGame);
+    connect(actionFor(Control::mnuPause), &QAction::triggered, &controller, &GameController::TogglePause);
+    connect(actionFor(Control::mnuLastScore), &QAction::triggered, &controller, &GameController::ShowLastScore);
+    connect(findChild<QAction *>(QStringLiteral("mnuSubHelp")), &QAction::triggered, &controller,
+            &GameController::ShowHelp);
 
     controller.Load();
 }

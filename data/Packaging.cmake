@@ -1,0 +1,31 @@
+# SPDX-License-Identifier: MIT
+# The Debian package: `cpack -G DEB` in the build folder packs whatever
+# `cmake --install` puts under /usr. Included last, once every install rule
+# of the game is known.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME klimbo)
+set(CPACK_PACKAGE_VERSION ${KLIMBO_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Klimbo! developers")
+set(CPACK_PACKAGE_CONTACT "The Klimbo! developers <team@klimbo.example.org>")
+set(CPACK_PACKAGE_HOMEPAGE_URL https://klimbo.example.org/)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-minute higher-or-lower number guessing game")
+set(CPACK_PACKAGE_DESCRIPTION
+"Klimbo! shows a number from 0 to 9 and the player guesses whether the
+hidden next one is higher or lower. Right guesses in a row climb a points
+ladder from 100 to 800; a wrong one loses the points not yet banked. A game
+lasts one minute and ends with a report on how the guesses went.
+
+It is played with the mouse or the keyboard and needs no network.")
+# A package for players, not for debugging: the symbols stay in the build.
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+# The libraries the program links come from dpkg-shlibdeps. What it loads
+# only at run time cannot be seen there: the fonts the windows are laid out
+# for, the sound of the last seconds' beeps and the Wayland platform plugin.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, libcanberra-pulse, sound-theme-freedesktop, qt6-wayland")
+
+include(CPack)

@@ -1,0 +1,50 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""The release build of the game carries Debian's hardening.
+
+Usage: check_hardening.py KLIMBO_BINARY COMPILE_COMMANDS_JSON
+
+hardening-check must find PIE, the strong stack protector, RELRO and
+immediate binding. Its fortify check can only see fortified calls where the
+compiler knew a buffer's size; a program whose copies all go through the C++
+library shows none and is reported as "only unprotected functions found".
+That answer is taken only together with proof from the compile commands that
+every source of the game was built with _FORTIFY_SOURCE=2 at -O2.
+Control-flow protection is not asked for: Debian 12's own start files carry
+no CET marking, so no program linked here can have it.
+"""
+import json
+import subprocess
+import sys
+
+binary, commands_file = sys.argv[1], sys.argv[2]
+report = subprocess.run(["hardening-check", "--nocfprotection", binary],
+                        capture_output=True, text=True)
+print(report.stdout, end="")
+faults = []
+required = ["Position Independent Executable: yes", "Stack protected: yes",
+            "Read-only relocations: yes", "Immediate binding: yes"]
+for line in required:
+    if line not in report.stdout:
+        faults.append("missing: " + line)
+
+fortify = [l.strip() for l in report.stdout.splitlines() if l.strip().startswith("Fortify Source functions:")]
+if not fortify:
+    faults.append("hardening-check said nothing about fortify")
+elif fortify[0] != "Fortify Source functions: yes":
+    if "only unprotected functions found" not in fortify[0]:
+        faults.append(fortify[0])
+    with open(commands_file) as f:
+        commands = json.load(f)
+    game = [c for c in commands
+            if any("/%s/" % d in c["file"] for d in ("game", "control", "windows", "app"))]
+    if not game:
+        faults.append("no compile commands for the game's sources")
+    for c in game:
+        flags = c.get("command", " ".join(c.get("arguments", [])))
+        if "-D_FORTIFY_SOURCE=2" not in flags or "-O2" not in flags:
+            faults.append("not fortified: " + c["file"])
+
+for fault in faults:
+    print("FAIL:", fault)
+sys.exit(1 if faults else 0)
