@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "AboutWindow.h"
 
+#include "Centring.h"
 #include "GameFonts.h"
 #include "Twips.h"
 
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QScreen>
 
 using GameFonts::Weight;
 
@@ -97,11 +97,7 @@ AboutWindow::AboutWindow(QWidget *parent)
 
 void AboutWindow::showCentred()
 {
-    if (QScreen *screen = this->screen()) {
-        QRect area = geometry();
-        area.moveCenter(screen->availableGeometry().center());
-        move(area.topLeft());
-    }
+    centreOnScreen(*this);
     show();
     activateWindow();
 }

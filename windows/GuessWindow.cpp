@@ -3,6 +3,7 @@
 #include "GuessWindow.h"
 
 #include "AboutWindow.h"
+#include "Centring.h"
 #include "GameController.h"
 #include "GameFonts.h"
 #include "PictureBox.h"
@@ -18,7 +19,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 
 using GameFonts::Weight;
 
@@ -247,11 +247,7 @@ void GuessWindow::attach(GameController &controller)
 
 void GuessWindow::showCentred()
 {
-    if (QScreen *screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(*this);
     show();
 }
 
