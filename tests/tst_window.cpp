@@ -72,6 +72,8 @@ private slots:
     void enterPressesStartOnlyWhileItIsEnabled();
     void aRealReportComesBackOnEnterUntilOk();
     void lastScoreAppearsRightOfHelpAfterTheFirstGame();
+    void ctrlF4AsksWithARealBoxWhileRunning_data();
+    void ctrlF4AsksWithARealBoxWhileRunning();
     void arrowKeysAndSpacePlayFromAnyWidget();
     void spaceOnAFocusedPauseButtonBanksAndPauses();
     void clickingAGuessButtonLeavesTheFocusOffTheButtons();
@@ -246,6 +248,52 @@ void TestWindow::lastScoreAppearsRightOfHelpAfterTheFirstGame()
     QCOMPARE(bar.size(), 3);
     QCOMPARE(bar[1]->text(), QStringLiteral("H&elp"));
     QCOMPARE(bar[2], lastScore);
+
+    // Alt+O, its access key, shows the last game again.
+    QTest::keyClick(&h.window, Qt::Key_O, Qt::AltModifier);
+    QTRY_COMPARE(h.boxes.shown.size(), size_t(2));
+    QCOMPARE(h.boxes.shown[1].title, std::string("Your last score was 0"));
+}
+
+void TestWindow::ctrlF4AsksWithARealBoxWhileRunning_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter answers Yes") << "Return" << true;
+    QTest::newRow("No resumes the game") << "No" << false;
+    QTest::newRow("Escape is No") << "Escape" << false;
+}
+
+void TestWindow::ctrlF4AsksWithARealBoxWhileRunning()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+    WindowHarness h(WindowHarness::Boxes::Real);
+    QVERIFY(h.active);
+    h.controller->StartGame();
+    h.controller->CountdownTick();
+    bool closed = false;
+    connect(&h.window, &GuessWindow::closed, this, [&] { closed = true; });
+
+    QString asked;
+    bool pausedWhileAsked = false;
+    whenModalOpens([&](QMessageBox *box) {
+        asked = box->windowTitle() + QLatin1Char('|') + box->text();
+        pausedWhileAsked = !h.controller->isRunning() && box->icon() == QMessageBox::Question;
+        if (answer == QLatin1String("No"))
+            box->button(QMessageBox::No)->click();
+        else
+            QTest::keyClick(box, answer == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QTest::keyClick(&h.window, Qt::Key_F4, Qt::ControlModifier);
+
+    QCOMPARE(asked, QStringLiteral("Exit|Are you sure you want to exit?"));
+    QVERIFY(pausedWhileAsked);
+    QCOMPARE(closed, closes);
+    QCOMPARE(h.window.isVisible(), !closes);
+    QCOMPARE(h.controller->isRunning(), !closes);
+    QCOMPARE(h.controller->state().secondsLeft, 59);
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestWindow::arrowKeysAndSpacePlayFromAnyWidget()
