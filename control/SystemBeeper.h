@@ -5,6 +5,7 @@
 #include "Beeper.h"
 
 #include <functional>
+#include <memory>
 
 struct ca_context;
 
@@ -23,7 +24,9 @@ public:
 private:
     bool playBell();
 
+    struct Library;
     std::function<void()> m_fallback;
+    std::unique_ptr<Library> m_library;
     // Opened on the first beep, not at start-up: most of a game needs no sound.
     ca_context *m_context = nullptr;
     bool m_unavailable = false;

@@ -6,8 +6,7 @@
 
 namespace AppIcon {
 
-// The game's icon in every size it is rendered in, each read only when a
-// window asks for it.
+// The game's window icon, each size read only when a window asks for it.
 QIcon icon();
 
 } // namespace AppIcon
