@@ -1,12 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "AppIcon.h"
-#include "ClockSeededRandom.h"
-#include "GameController.h"
-#include "GuessWindow.h"
-#include "QtKeyState.h"
-#include "QtMessageBoxes.h"
-#include "SystemBeeper.h"
+#include "KlimboGame.h"
 
 #include <QApplication>
 
@@ -19,17 +14,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(KLIMBO_APP_ID));
     QApplication::setWindowIcon(AppIcon::icon());
 
-    QtKeyState keys;
-    app.installEventFilter(&keys);
-    SystemBeeper beeper([] { QApplication::beep(); });
-    QtMessageBoxes boxes;
-    ClockSeededRandom random;
-
-    GuessWindow window;
-    GameController controller(window, boxes, beeper, keys, random);
-    QObject::connect(&keys, &QtKeyState::keyChanged, &controller, &GameController::schedulePoll);
-    QObject::connect(&window, &GuessWindow::closed, &app, &QCoreApplication::quit);
-    window.attach(controller);
-    window.showCentred();
+    KlimboGame game;
+    QObject::connect(&game.window(), &GuessWindow::closed, &app, &QCoreApplication::quit);
+    game.window().showCentred();
     return app.exec();
 }

@@ -12,12 +12,7 @@
 
 #include "AppIcon.h"
 #include "BareWindow.h"
-#include "ClockSeededRandom.h"
-#include "GameController.h"
-#include "GuessWindow.h"
-#include "QtKeyState.h"
-#include "QtMessageBoxes.h"
-#include "SystemBeeper.h"
+#include "KlimboGame.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -177,16 +172,9 @@ int runGame(int presses, const QElapsedTimer &clock)
 {
     // Put together as the program's own entry point does.
     QApplication::setWindowIcon(AppIcon::icon());
-    QtKeyState keys;
-    qApp->installEventFilter(&keys);
-    SystemBeeper beeper([] { QApplication::beep(); });
-    QtMessageBoxes boxes;
-    ClockSeededRandom random;
-
-    GuessWindow window;
-    GameController controller(window, boxes, beeper, keys, random);
-    QObject::connect(&keys, &QtKeyState::keyChanged, &controller, &GameController::schedulePoll);
-    window.attach(controller);
+    KlimboGame game;
+    GuessWindow &window = game.window();
+    GameController &controller = game.controller();
     window.showCentred();
     if (!bringToFront(window)) {
         std::fprintf(stderr, "bench_input: the game window never got the keyboard focus\n");
