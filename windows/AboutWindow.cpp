@@ -67,6 +67,7 @@ AboutWindow::AboutWindow(QWidget *parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Me"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setFont(GameFonts::windowDefault()); // for "X", which has no font of its own
     setFixedSize(twipsToPixels(2820), twipsToPixels(1815));
     setColours(this, Qt::white, Qt::black);
     setAutoFillBackground(true);
