@@ -27,6 +27,9 @@ private slots:
     void closing_data();
     void closing();
     void focusStartsInTheHomePageAndTabStaysInTheTextBoxes();
+    void afterAboutTheFocusIsBackOffTheButtons_data();
+    void afterAboutTheFocusIsBackOffTheButtons();
+    void theDesktopCannotCloseTheMainWindowBehindIt();
     void aGameTimesOutBehindItAndItsReportCanBeAnswered();
 };
 
@@ -110,6 +113,66 @@ void TestAbout::focusStartsInTheHomePageAndTabStaysInTheTextBoxes()
     web->selectAll();
     QCOMPARE(web->selectedText(), address); // but can be selected and copied
     QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblKlimbo"))->text(), QStringLiteral("Klimbo!  v1.2"));
+}
+
+namespace {
+
+AboutWindow *visibleAbout()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *about = qobject_cast<AboutWindow *>(w); about && about->isVisible())
+            return about;
+    return nullptr;
+}
+
+} // namespace
+
+void TestAbout::afterAboutTheFocusIsBackOffTheButtons_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("running") << false;
+    QTest::newRow("paused") << true;
+}
+
+void TestAbout::afterAboutTheFocusIsBackOffTheButtons()
+{
+    // Disabling the main window drops its focus; Qt would give it back to the
+    // first button in the tab chain, where Enter would guess or stop.
+    QFETCH(bool, paused);
+    WindowHarness h;
+    QVERIFY(h.active);
+    h.controller->StartGame();
+    if (paused)
+        h.controller->TogglePause();
+    QWidget *before = QApplication::focusWidget();
+    QVERIFY(before && !qobject_cast<QPushButton *>(before));
+
+    QTest::keyClick(&h.window, Qt::Key_F5);
+    AboutWindow *about = visibleAbout();
+    QVERIFY(about);
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(about->findChild<QLineEdit *>(QStringLiteral("txtWeb")), Qt::Key_Escape);
+    QTRY_VERIFY(!visibleAbout());
+    QVERIFY(QTest::qWaitForWindowActive(&h.window));
+    QCOMPARE(QApplication::focusWidget(), before);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(h.controller->isRunning(), !paused);
+    QCOMPARE(h.controller->state().guessCount, 0);
+    QVERIFY(h.boxes.shown.empty());
+}
+
+void TestAbout::theDesktopCannotCloseTheMainWindowBehindIt()
+{
+    WindowHarness h;
+    h.controller->StartGame();
+    h.window.openAbout();
+    QVERIFY(!h.window.close());
+    QVERIFY(h.window.isVisible());
+    QVERIFY(visibleAbout());
+    QVERIFY(h.controller->isRunning()); // not even paused to ask
+    QVERIFY(h.boxes.shown.empty());
 }
 
 void TestAbout::aGameTimesOutBehindItAndItsReportCanBeAnswered()

@@ -45,7 +45,7 @@ private slots:
 };
 
 // Operations: S start button, M start menu item, P pause or resume, T stop,
-// X sixty ticks, N a close answered No.
+// X sixty ticks, N a close answered No, Q a close that must not ask.
 void TestController::controlStates_data()
 {
     QTest::addColumn<QString>("operations");
@@ -60,7 +60,7 @@ void TestController::controlStates_data()
     QTest::newRow("timed out") << "SX" << idle;
     QTest::newRow("second game") << "STS" << running;
     QTest::newRow("close refused") << "SN" << running;
-    QTest::newRow("close refused while paused is not asked") << "SP" << paused;
+    QTest::newRow("close while paused is not asked") << "SPQ" << paused;
 }
 
 void TestController::controlStates()
@@ -82,6 +82,10 @@ void TestController::controlStates()
             h.boxes.answers.push_back(MessageAnswer::No);
             QVERIFY(!h.controller.ConfirmClose());
             break;
+        case 'Q':
+            QVERIFY(h.controller.ConfirmClose());
+            QVERIFY(h.boxes.shown.empty());
+            break;
         }
     }
     QCOMPARE(h.describe(), expected);
@@ -94,12 +98,9 @@ void TestController::aTimedOutGameBeepsFiveTimesAndReportsAtZero()
     QCOMPARE(h.controller.countdownTimer().interval(), 1000);
 
     QStringList beepedAt;
-    for (int tick = 1; tick < 60; ++tick) {
-        const int before = h.beeper.beeps;
+    h.beeper.onBeep = [&] { beepedAt << h.view.text[Control::lblTime]; };
+    for (int tick = 1; tick < 60; ++tick)
         h.controller.CountdownTick();
-        if (h.beeper.beeps != before)
-            beepedAt << h.view.text[Control::lblTime];
-    }
     QCOMPARE(h.view.text[Control::lblTime], QStringLiteral("1"));
     QVERIFY(h.boxes.shown.empty());
 
@@ -110,7 +111,6 @@ void TestController::aTimedOutGameBeepsFiveTimesAndReportsAtZero()
         runningDuringReport = h.controller.isRunning();
     };
     h.controller.CountdownTick();
-    beepedAt << QStringLiteral("0");
 
     QCOMPARE(h.beeper.beeps, 5);
     QCOMPARE(beepedAt, (QStringList{"4", "3", "2", "1", "0"}));
@@ -207,10 +207,14 @@ void TestController::closing()
     QFETCH(QString, after);
 
     ControllerHarness h;
-    for (QChar op : before)
-        op == QLatin1Char('S') ? h.controller.StartGame() : h.controller.TogglePause();
-    if (!before.isEmpty())
-        h.controller.CountdownTick();
+    for (QChar op : before) {
+        if (op == QLatin1Char('S')) {
+            h.controller.StartGame();
+            h.controller.CountdownTick(); // a second runs before anything else happens
+        } else {
+            h.controller.TogglePause();
+        }
+    }
     h.boxes.answers.assign(answers.begin(), answers.end());
     bool pausedWhileAsked = false;
     h.boxes.whileOpen = [&](const Message &) { pausedWhileAsked = !h.controller.isRunning(); };

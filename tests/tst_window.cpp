@@ -189,14 +189,19 @@ void TestWindow::enterPressesStartOnlyWhileItIsEnabled()
     WindowHarness h;
     QVERIFY(h.active);
     h.window.centralWidget()->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
     QVERIFY(h.controller->isRunning());
     const QString number = h.find<QLabel>("lblNumber")->text();
 
     h.controller->TogglePause();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!h.controller->isRunning()); // still paused: Start is disabled
-    QCOMPARE(h.find<QLabel>("lblNumber")->text(), number);
+    QCOMPARE(h.find<QLabel>("lblNumber")->text(), number); // and no new draw
+
+    h.boxes.answers = {MessageAnswer::Ok};
+    h.controller->StopGame();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // the main keyboard's Enter
+    QVERIFY(h.controller->isRunning());
 }
 
 void TestWindow::aRealReportComesBackOnEnterUntilOk()
@@ -358,12 +363,18 @@ void TestWindow::clickingAGuessButtonLeavesTheFocusOffTheButtons()
 {
     WindowHarness h;
     QVERIFY(h.active);
-    h.controller->StartGame();
+    h.controller->StartGame(); // 0, hidden 7: Higher is right, then 7 against 4 Lower is right
     for (const char *name : {"cmdHigher", "cmdLower", "cmdBank"}) {
-        const int guesses = h.controller->state().guessCount;
+        const GameState before = h.controller->state();
         QTest::mouseClick(h.find<QPushButton>(name), Qt::LeftButton);
-        const int expected = guesses + (qstrcmp(name, "cmdBank") == 0 ? 0 : 1);
-        QCOMPARE(int(h.controller->state().guessCount), expected);
+        const GameState &after = h.controller->state();
+        if (qstrcmp(name, "cmdBank") == 0) {
+            QCOMPARE(after.guessCount, before.guessCount);
+            QCOMPARE(after.totalScore, before.totalScore + before.currentScore);
+            QCOMPARE(after.currentScore, 0);
+        } else {
+            QCOMPARE(after.guessCount, before.guessCount + 1); // exactly once
+        }
         QVERIFY2(!qobject_cast<QPushButton *>(QApplication::focusWidget()),
                  qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"));
         QVERIFY(!h.find<QPushButton>("cmdStart")->isEnabled());

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 
 using GameFonts::Weight;
@@ -254,10 +255,21 @@ void GuessWindow::showCentred()
 void GuessWindow::openAbout()
 {
     // The main window stays disabled for as long as the About window is up;
-    // a running game goes on behind it.
+    // a running game goes on behind it. Disabling the window takes the focus
+    // from its controls, and Qt would hand it back to the first button in the
+    // tab chain, a guess button or Stop: the focus returns where it was.
+    QPointer<QWidget> focused = focusWidget();
     setEnabled(false);
     auto *about = new AboutWindow;
-    connect(about, &AboutWindow::closed, this, [this] { setEnabled(true); });
+    connect(about, &AboutWindow::closed, this, [this, focused] {
+        setEnabled(true);
+        if (focused && focused->isEnabled())
+            focused->setFocus(Qt::OtherFocusReason);
+        else
+            restFocus();
+        // Back in front, so the game's keys act again without a click.
+        activateWindow();
+    });
     about->showCentred();
 }
 
@@ -315,6 +327,12 @@ void GuessWindow::giveFocus(Control control)
 
 void GuessWindow::closeEvent(QCloseEvent *event)
 {
+    // Disabled behind the About window, the main window takes nothing from
+    // the desktop either, its close button included.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
     if (m_controller && !m_controller->ConfirmClose()) {
         event->ignore();
         return;
@@ -327,7 +345,8 @@ void GuessWindow::keyPressEvent(QKeyEvent *event)
 {
     // cmdStart is the window's default button: Enter anywhere that is not a
     // button presses it, while it is enabled.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         auto *start = static_cast<QPushButton *>(widgetFor(Control::cmdStart));
         if (start->isEnabled())
             start->click();

@@ -5,6 +5,7 @@
 #include "Beeper.h"
 #include "KeyStateSource.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -28,6 +29,12 @@ public:
 
 class CountingBeeper final : public Beeper {
 public:
-    void beep() override { ++beeps; }
+    void beep() override
+    {
+        ++beeps;
+        if (onBeep)
+            onBeep();
+    }
     int beeps = 0;
+    std::function<void()> onBeep;
 };
