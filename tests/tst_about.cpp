@@ -5,6 +5,7 @@
 // the clicks and keys that must not close it do not, and a game runs on
 // behind it to its report.
 #include "AboutWindow.h"
+#include "VisibleAbout.h"
 #include "WindowHarness.h"
 
 #include <QLabel>
@@ -56,12 +57,7 @@ void TestAbout::closing()
     QFETCH(bool, closes);
     WindowHarness h;
     QTest::keyClick(&h.window, Qt::Key_F5);
-    auto *about = QApplication::topLevelWidgets().isEmpty() ? nullptr : [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *a = qobject_cast<AboutWindow *>(w); a && a->isVisible())
-                return a;
-        return static_cast<AboutWindow *>(nullptr);
-    }();
+    AboutWindow *about = visibleAbout();
     QVERIFY(about);
     QPointer<AboutWindow> watch(about);
     QVERIFY(!h.window.isEnabled());
@@ -114,18 +110,6 @@ void TestAbout::focusStartsInTheHomePageAndTabStaysInTheTextBoxes()
     QCOMPARE(web->selectedText(), address); // but can be selected and copied
     QCOMPARE(about.findChild<QLabel *>(QStringLiteral("lblKlimbo"))->text(), QStringLiteral("Klimbo!  v1.2"));
 }
-
-namespace {
-
-AboutWindow *visibleAbout()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *about = qobject_cast<AboutWindow *>(w); about && about->isVisible())
-            return about;
-    return nullptr;
-}
-
-} // namespace
 
 void TestAbout::afterAboutTheFocusIsBackOffTheButtons_data()
 {

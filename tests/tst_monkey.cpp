@@ -6,6 +6,7 @@
 // A failure names its seed and the actions that led to it; run again with
 // KLIMBO_MONKEY_SEED=<seed> to replay that one session.
 #include "AboutWindow.h"
+#include "VisibleAbout.h"
 #include "WindowHarness.h"
 
 #include <QAction>
@@ -20,14 +21,6 @@
 namespace {
 
 const std::array<int, 8> climbingScores{0, 100, 300, 600, 1000, 1500, 2100, 2800};
-
-AboutWindow *openAbout()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *about = qobject_cast<AboutWindow *>(w); about && about->isVisible())
-            return about;
-    return nullptr;
-}
 
 // How much of the game the monkey reached, over all sessions.
 struct Coverage {
@@ -59,7 +52,7 @@ public:
     ~Session()
     {
         m_answerer.stop();
-        if (AboutWindow *about = openAbout())
+        if (AboutWindow *about = visibleAbout())
             about->close();
     }
 
@@ -161,7 +154,7 @@ private:
 
     void closeAbout()
     {
-        AboutWindow *about = openAbout();
+        AboutWindow *about = visibleAbout();
         if (!about)
             return;
         switch (pick(5)) {
@@ -229,7 +222,7 @@ private:
         const GameState &s = m_h.controller->state();
         coverage.climbedTo700 += s.ladderPoints == 700;
         coverage.topRungBanks += s.totalScore >= 3600;
-        coverage.aboutOpen += openAbout() != nullptr;
+        coverage.aboutOpen += visibleAbout() != nullptr;
         coverage.paused += m_h.find<QPushButton>("cmdPause")->text() == QLatin1String("&Resume");
         if (s.ladderPoints % 100 != 0 || s.ladderPoints < 0 || s.ladderPoints >= 800)
             return QStringLiteral("ladder at %1").arg(s.ladderPoints);
@@ -277,7 +270,7 @@ private:
         }
         if (lit > 1)
             return QStringLiteral("%1 rungs lit").arg(lit);
-        if (!openAbout() && !m_h.window.isEnabled())
+        if (!visibleAbout() && !m_h.window.isEnabled())
             return QStringLiteral("main window left disabled");
         if (QApplication::activeModalWidget())
             return QStringLiteral("a message box was left open");
