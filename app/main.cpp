@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "AppIcon.h"
+#include "DesktopServices.h"
 #include "KlimboGame.h"
 
 #include <QApplication>
@@ -14,7 +15,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(KLIMBO_APP_ID));
     QApplication::setWindowIcon(AppIcon::icon());
 
-    KlimboGame game;
+    DesktopServices services;
+    KlimboGame game(services.boxes, services.random, services.beeper);
     QObject::connect(&game.window(), &GuessWindow::closed, &app, &QCoreApplication::quit);
     game.window().showCentred();
     return app.exec();

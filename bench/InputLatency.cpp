@@ -12,6 +12,7 @@
 
 #include "AppIcon.h"
 #include "BareWindow.h"
+#include "DesktopServices.h"
 #include "KlimboGame.h"
 
 #include <QApplication>
@@ -172,7 +173,8 @@ int runGame(int presses, const QElapsedTimer &clock)
 {
     // Put together as the program's own entry point does.
     QApplication::setWindowIcon(AppIcon::icon());
-    KlimboGame game;
+    DesktopServices services;
+    KlimboGame game(services.boxes, services.random, services.beeper);
     GuessWindow &window = game.window();
     GameController &controller = game.controller();
     window.showCentred();

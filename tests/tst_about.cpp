@@ -14,6 +14,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace {
+
+// No digit equals its neighbour, so no guess is a draw unless a test scripts
+// one: 0, 7, 4, 1, 8, 5, 2, 9, 6, 3, and again.
+const std::deque<int> unequalNeighbours = ScriptedRandom::repeat({0, 7, 4, 1, 8, 5, 2, 9, 6, 3});
+
+} // namespace
+
 class TestAbout : public QObject {
     Q_OBJECT
 
@@ -55,7 +63,7 @@ void TestAbout::closing()
 {
     QFETCH(QString, action);
     QFETCH(bool, closes);
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     QTest::keyClick(&h.window, Qt::Key_F5);
     AboutWindow *about = visibleAbout();
     QVERIFY(about);
@@ -123,7 +131,7 @@ void TestAbout::afterAboutTheFocusIsBackOffTheButtons()
     // Disabling the main window drops its focus; Qt would give it back to the
     // first button in the tab chain, where Enter would guess or stop.
     QFETCH(bool, paused);
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
     h.controller->StartGame();
     if (paused)
@@ -149,7 +157,7 @@ void TestAbout::afterAboutTheFocusIsBackOffTheButtons()
 
 void TestAbout::theDesktopCannotCloseTheMainWindowBehindIt()
 {
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     h.controller->StartGame();
     h.window.openAbout();
     QVERIFY(!h.window.close());
@@ -161,7 +169,7 @@ void TestAbout::theDesktopCannotCloseTheMainWindowBehindIt()
 
 void TestAbout::aGameTimesOutBehindItAndItsReportCanBeAnswered()
 {
-    WindowHarness h(WindowHarness::Boxes::Real);
+    WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
     h.controller->StartGame();
     h.window.openAbout();
     for (int i = 0; i < 59; ++i)

@@ -10,6 +10,10 @@
 
 namespace {
 
+// No digit equals its neighbour, so no guess is a draw unless a test scripts
+// one: 0, 7, 4, 1, 8, 5, 2, 9, 6, 3, and again.
+const std::deque<int> unequalNeighbours = ScriptedRandom::repeat({0, 7, 4, 1, 8, 5, 2, 9, 6, 3});
+
 const QString idle = QStringLiteral(
     "start+ higher- lower- bank- stop- pause- &Pause | menu start+ stop- pause- &Pause | number empty | markers -- "
     "| countdown off");
@@ -67,7 +71,7 @@ void TestController::controlStates()
 {
     QFETCH(QString, operations);
     QFETCH(QString, expected);
-    ControllerHarness h;
+    ControllerHarness h(unequalNeighbours);
     for (QChar op : operations) {
         switch (op.toLatin1()) {
         case 'S': h.controller.StartGame(); break;
@@ -93,7 +97,7 @@ void TestController::controlStates()
 
 void TestController::aTimedOutGameBeepsFiveTimesAndReportsAtZero()
 {
-    ControllerHarness h;
+    ControllerHarness h(unequalNeighbours);
     h.controller.StartGame();
     QCOMPARE(h.controller.countdownTimer().interval(), 1000);
 
@@ -126,7 +130,7 @@ void TestController::aTimedOutGameBeepsFiveTimesAndReportsAtZero()
 
 void TestController::stoppingWhilePausedReportsAndResetsThePauseControls()
 {
-    ControllerHarness h;
+    ControllerHarness h(unequalNeighbours);
     h.controller.StartGame();
     h.controller.GuessHigher();
     h.controller.TogglePause();
@@ -146,7 +150,7 @@ void TestController::stoppingWhilePausedReportsAndResetsThePauseControls()
 
 void TestController::pauseAndResumeKeepTheSecondsAndHideTheMarkers()
 {
-    ControllerHarness h;
+    ControllerHarness h(unequalNeighbours);
     h.controller.StartGame();
     h.controller.GuessLower();
     for (int i = 0; i < 3; ++i)
@@ -165,9 +169,7 @@ void TestController::pauseAndResumeKeepTheSecondsAndHideTheMarkers()
 
 void TestController::aGuessShowsItsMarkerAndScores()
 {
-    ControllerHarness h;
-    h.random.digits = {2, 6, 1, 8, 4};
-    h.controller.Load();
+    ControllerHarness h({2, 6, 1, 8, 4});
     h.controller.StartGame(); // 2, hidden 6
     h.controller.GuessHigher(); // right: 6, hidden 1
     QVERIFY(h.view.visible[Control::imgRight] && !h.view.visible[Control::imgWrong]);
@@ -206,7 +208,7 @@ void TestController::closing()
     QFETCH(bool, asked);
     QFETCH(QString, after);
 
-    ControllerHarness h;
+    ControllerHarness h(unequalNeighbours);
     for (QChar op : before) {
         if (op == QLatin1Char('S')) {
             h.controller.StartGame();
@@ -233,9 +235,7 @@ void TestController::closing()
 
 void TestController::aNewGameStartsFresh()
 {
-    ControllerHarness h;
-    h.random.digits = {3, 8, 5, 1, 9};
-    h.controller.Load();
+    ControllerHarness h({3, 8, 5, 1, 9});
     h.controller.StartGame(); // shows 3, hides 8
     h.controller.GuessHigher(); // right: shows 8, hides 5
     h.controller.BankScore();
@@ -253,7 +253,7 @@ void TestController::aNewGameStartsFresh()
 
 void TestController::aGameCanTimeOutUnderTheHelpBox()
 {
-    ControllerHarness h;
+    ControllerHarness h(unequalNeighbours);
     h.controller.StartGame();
     for (int i = 0; i < 59; ++i)
         h.controller.CountdownTick();

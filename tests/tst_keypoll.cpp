@@ -8,6 +8,10 @@
 #include <QTest>
 
 namespace {
+
+// No digit equals its neighbour, so no guess is a draw unless a test scripts
+// one: 0, 7, 4, 1, 8, 5, 2, 9, 6, 3, and again.
+const std::deque<int> unequalNeighbours = ScriptedRandom::repeat({0, 7, 4, 1, 8, 5, 2, 9, 6, 3});
 constexpr int16_t pressed = KeyStateSource::newlyPressed;
 constexpr int16_t heldOnly = KeyStateSource::keyDownBit;
 constexpr int16_t tappedBetweenPolls = KeyStateSource::pressedSinceQueryBit;
@@ -64,7 +68,7 @@ void TestKeyPoll::poll()
     QFETCH(QString, expected);
     QFETCH(bool, queried);
 
-    ControllerHarness h;
+    ControllerHarness h(unequalNeighbours);
     if (game != QLatin1String("idle")) {
         h.controller.StartGame(); // 0, hidden 7
         h.controller.GuessHigher(); // right: 7, hidden 4
@@ -90,7 +94,7 @@ void TestKeyPoll::poll()
 
 void TestKeyPoll::aKeyHeldThroughAPauseActsOnResume()
 {
-    ControllerHarness h;
+    ControllerHarness h(unequalNeighbours);
     h.controller.StartGame();
     h.controller.TogglePause();
     h.keys.states[GameKey::Up] = pressed; // pressed during the pause, still down

@@ -20,6 +20,10 @@
 
 namespace {
 
+// No digit equals its neighbour, so no guess is a draw unless a test scripts
+// one: 0, 7, 4, 1, 8, 5, 2, 9, 6, 3, and again.
+const std::deque<int> unequalNeighbours = ScriptedRandom::repeat({0, 7, 4, 1, 8, 5, 2, 9, 6, 3});
+
 const std::array<int, 8> climbingScores{0, 100, 300, 600, 1000, 1500, 2100, 2800};
 
 // How much of the game the monkey reached, over all sessions.
@@ -38,7 +42,7 @@ public:
         : m_seed(seed)
         , m_random(seed)
         , m_realBoxes(seed % 10 == 0)
-        , m_h(m_realBoxes ? WindowHarness::Boxes::Real : WindowHarness::Boxes::Scripted)
+        , m_h(unequalNeighbours, m_realBoxes ? WindowHarness::Boxes::Real : WindowHarness::Boxes::Scripted)
     {
         m_h.boxes.whileOpen = [this](const Message &message) { answerScripted(message); };
         if (m_realBoxes) {

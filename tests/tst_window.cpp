@@ -17,6 +17,10 @@
 
 namespace {
 
+// No digit equals its neighbour, so no guess is a draw unless a test scripts
+// one: 0, 7, 4, 1, 8, 5, 2, 9, 6, 3, and again.
+const std::deque<int> unequalNeighbours = ScriptedRandom::repeat({0, 7, 4, 1, 8, 5, 2, 9, 6, 3});
+
 bool regionHasColour(const QImage &image, const QRect &region, const QColor &colour)
 {
     for (int y = region.top(); y <= region.bottom(); ++y)
@@ -98,7 +102,7 @@ void TestWindow::layout()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     auto *widget = h.find(qPrintable(name));
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), geometry);
@@ -108,7 +112,7 @@ void TestWindow::layout()
 void TestWindow::noTextIsClipped()
 {
     // Run under several QT_SCALE_FACTOR settings by ctest.
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     h.controller->StartGame();
     const QWidget *client = h.window.centralWidget();
     for (QLabel *label : client->findChildren<QLabel *>()) {
@@ -130,7 +134,7 @@ void TestWindow::noTextIsClipped()
 
 void TestWindow::picturesAndColoursAfterGuessesAndStop()
 {
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     h.controller->StartGame(); // 0, hidden 7
     const qreal ratio = h.window.devicePixelRatioF();
 
@@ -171,7 +175,7 @@ void TestWindow::disabledShortcutsDoNothing()
     QFETCH(bool, startsRunning);
     QFETCH(bool, endsRunning);
     QFETCH(int, reports);
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
     if (startsRunning)
         h.controller->StartGame();
@@ -186,7 +190,7 @@ void TestWindow::disabledShortcutsDoNothing()
 
 void TestWindow::enterPressesStartOnlyWhileItIsEnabled()
 {
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
     h.window.centralWidget()->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
@@ -206,7 +210,7 @@ void TestWindow::enterPressesStartOnlyWhileItIsEnabled()
 
 void TestWindow::aRealReportComesBackOnEnterUntilOk()
 {
-    WindowHarness h(WindowHarness::Boxes::Real);
+    WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
     h.controller->StartGame();
     h.controller->GuessHigher(); // right, not banked: the detailed report
 
@@ -239,7 +243,7 @@ void TestWindow::aRealReportComesBackOnEnterUntilOk()
 
 void TestWindow::lastScoreAppearsRightOfHelpAfterTheFirstGame()
 {
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     auto *lastScore = h.window.findChild<QAction *>(QStringLiteral("mnuLastScore"));
     QVERIFY(lastScore && !lastScore->isVisible());
     h.controller->StartGame();
@@ -273,7 +277,7 @@ void TestWindow::ctrlF4AsksWithARealBoxWhileRunning()
 {
     QFETCH(QString, answer);
     QFETCH(bool, closes);
-    WindowHarness h(WindowHarness::Boxes::Real);
+    WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
     QVERIFY(h.active);
     h.controller->StartGame();
     h.controller->CountdownTick();
@@ -303,7 +307,7 @@ void TestWindow::ctrlF4AsksWithARealBoxWhileRunning()
 
 void TestWindow::arrowKeysAndSpacePlayFromAnyWidget()
 {
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
     h.controller->StartGame(); // 0, hidden 7
     const GameState &s = h.controller->state();
@@ -344,7 +348,7 @@ void TestWindow::arrowKeysAndSpacePlayFromAnyWidget()
 
 void TestWindow::spaceOnAFocusedPauseButtonBanksAndPauses()
 {
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
     h.controller->StartGame();
     h.controller->GuessHigher(); // 100 on the current score
@@ -361,7 +365,7 @@ void TestWindow::spaceOnAFocusedPauseButtonBanksAndPauses()
 
 void TestWindow::clickingAGuessButtonLeavesTheFocusOffTheButtons()
 {
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
     h.controller->StartGame(); // 0, hidden 7: Higher is right, then 7 against 4 Lower is right
     for (const char *name : {"cmdHigher", "cmdLower", "cmdBank"}) {

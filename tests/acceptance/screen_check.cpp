@@ -31,6 +31,10 @@
 
 namespace {
 
+// No digit equals its neighbour, so no guess is a draw unless a test scripts
+// one: 0, 7, 4, 1, 8, 5, 2, 9, 6, 3, and again.
+const std::deque<int> unequalNeighbours = ScriptedRandom::repeat({0, 7, 4, 1, 8, 5, 2, 9, 6, 3});
+
 // A channel may differ by this much before a pixel counts as different: the
 // same machine renders both, so only real differences get past it.
 constexpr int channelTolerance = 40;
@@ -155,7 +159,7 @@ int main(int argc, char *argv[])
     if (shot.isNull())
         return fail(QStringLiteral("cannot read the screenshot"));
 
-    WindowHarness h;
+    WindowHarness h(unequalNeighbours);
     if (!h.active) {
         // Focus follows the mouse here: point at the window as the harness
         // does for the game, so both are drawn as the active window; at the

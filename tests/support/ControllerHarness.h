@@ -13,12 +13,9 @@
 // A controller wired to stand-ins for the window, the message boxes, the
 // beeper and the keyboard, loaded as the window loads it.
 struct ControllerHarness {
-    ControllerHarness()
+    explicit ControllerHarness(std::deque<int> digits)
+        : random(std::move(digits))
     {
-        // Digits that never repeat their neighbour: no equal pairs unless a
-        // test scripts them.
-        for (int i = 0; i < 5000; ++i)
-            random.digits.push_back(i * 7 % 10);
         controller.Load();
     }
 
@@ -51,10 +48,10 @@ struct ControllerHarness {
             .arg(controller.isRunning() ? QStringLiteral("on") : QStringLiteral("off"));
     }
 
+    ScriptedRandom random;
     FakeView view;
     ScriptedBoxes boxes;
     CountingBeeper beeper;
     FakeKeys keys;
-    ScriptedRandom random;
     GameController controller{view, boxes, beeper, keys, random};
 };

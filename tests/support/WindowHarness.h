@@ -3,9 +3,7 @@
 #pragma once
 
 #include "FakeKeys.h"
-#include "GameController.h"
-#include "GuessWindow.h"
-#include "QtKeyState.h"
+#include "KlimboGame.h"
 #include "QtMessageBoxes.h"
 #include "ScriptedBoxes.h"
 #include "ScriptedRandom.h"
@@ -13,23 +11,15 @@
 #include <QApplication>
 #include <QTest>
 
-#include <memory>
-
-// The real main window and controller, wired as the program wires them, with
-// scripted numbers and either scripted or real Qt message boxes.
+// The game put together as the program puts it, with the digits the test
+// scripts and either scripted or real Qt message boxes, shown and active.
 struct WindowHarness {
     enum class Boxes { Scripted, Real };
 
-    explicit WindowHarness(Boxes kind = Boxes::Scripted)
+    explicit WindowHarness(std::deque<int> digits, Boxes kind = Boxes::Scripted)
+        : random(std::move(digits))
+        , game(kind == Boxes::Real ? static_cast<MessageBoxService &>(realBoxes) : boxes, random, beeper)
     {
-        for (int i = 0; i < 5000; ++i)
-            random.digits.push_back(i * 7 % 10); // 0, 7, 4, 1, 8, 5, ...
-        if (kind == Boxes::Real)
-            service = &realBoxes;
-        controller = std::make_unique<GameController>(window, *service, beeper, keys, random);
-        qApp->installEventFilter(&keys);
-        QObject::connect(&keys, &QtKeyState::keyChanged, controller.get(), &GameController::schedulePoll);
-        window.attach(*controller);
         window.show();
         window.activateWindow();
         active = QTest::qWaitForWindowActive(&window);
@@ -42,11 +32,10 @@ struct WindowHarness {
 
     ScriptedBoxes boxes;
     QtMessageBoxes realBoxes;
-    MessageBoxService *service = &boxes;
     CountingBeeper beeper;
-    QtKeyState keys;
     ScriptedRandom random;
-    GuessWindow window;
-    std::unique_ptr<GameController> controller;
+    KlimboGame game;
+    GuessWindow &window = game.window();
+    GameController *const controller = &game.controller();
     bool active = false;
 };

@@ -2,11 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "KlimboGame.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
-KlimboGame::KlimboGame()
-    : m_beeper([] { QApplication::beep(); })
-    , m_controller(m_window, m_boxes, m_beeper, m_keys, m_random)
+KlimboGame::KlimboGame(MessageBoxService &boxes, RandomSource &random, Beeper &beeper)
+    : m_controller(m_window, boxes, beeper, m_keys, random)
 {
     // The key state hears every key of every window of the program.
     qApp->installEventFilter(&m_keys);

@@ -2,19 +2,20 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #pragma once
 
-#include "ClockSeededRandom.h"
+#include "Beeper.h"
 #include "GameController.h"
 #include "GuessWindow.h"
+#include "MessageBox.h"
 #include "QtKeyState.h"
-#include "QtMessageBoxes.h"
-#include "SystemBeeper.h"
+#include "RandomSource.h"
 
-// The game as the program runs it: the real keyboard, sound, message boxes
-// and numbers, wired to the main window and its controller, and loaded.
-// Needs a QApplication; the window is not shown yet.
+// The game put together: the main window, its controller and the keyboard
+// state, wired to each other and loaded. The message boxes, the numbers and
+// the beep come from outside, so that a test can script them; the program
+// passes DesktopServices. Needs a QApplication; the window is not shown yet.
 class KlimboGame {
 public:
-    KlimboGame();
+    KlimboGame(MessageBoxService &boxes, RandomSource &random, Beeper &beeper);
     KlimboGame(const KlimboGame &) = delete;
     KlimboGame &operator=(const KlimboGame &) = delete;
 
@@ -23,9 +24,6 @@ public:
 
 private:
     QtKeyState m_keys;
-    SystemBeeper m_beeper;
-    QtMessageBoxes m_boxes;
-    ClockSeededRandom m_random;
     GuessWindow m_window;
     GameController m_controller;
 };
