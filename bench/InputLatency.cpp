@@ -183,7 +183,7 @@ int runGame(int presses, const QElapsedTimer &clock)
         return 1;
     }
 
-    controller.StartGame();
+    controller.startGame();
     spinUntil([] { return false; }, 200);
     auto *score = window.findChild<QLabel *>(QStringLiteral("lblScore"));
     auto *number = window.findChild<QLabel *>(QStringLiteral("lblNumber"));

@@ -25,167 +25,171 @@ GameController::GameController(GameView &view, MessageBoxService &boxes, Beeper 
     , m_rules(m_state, random, *this)
     , m_reports(m_state, m_lastGame, boxes, *this)
 {
-    m_tmrTime.setInterval(tickMilliseconds);
-    m_tmrTime.setTimerType(Qt::PreciseTimer);
-    connect(&m_tmrTime, &QTimer::timeout, this, &GameController::CountdownTick);
+    // The two timers keep the names the game's design gives them.
+    m_countdown.setObjectName(QStringLiteral("tmrTime"));
+    m_countdown.setInterval(tickMilliseconds);
+    m_countdown.setTimerType(Qt::PreciseTimer);
+    connect(&m_countdown, &QTimer::timeout, this, &GameController::countdownTick);
 
     // The keys are polled once after each change of their state instead of
     // every millisecond: the same answers, and no wake-ups while nobody types.
-    m_tmrGetKey.setSingleShot(true);
-    m_tmrGetKey.setInterval(0);
-    connect(&m_tmrGetKey, &QTimer::timeout, this, &GameController::PollKeys);
+    m_keyPoll.setObjectName(QStringLiteral("tmrGetKey"));
+    m_keyPoll.setSingleShot(true);
+    m_keyPoll.setInterval(0);
+    connect(&m_keyPoll, &QTimer::timeout, this, &GameController::pollKeys);
 }
 
-void GameController::Load()
+void GameController::load()
 {
     for (Control c : {Control::cmdHigher, Control::cmdLower, Control::cmdBank, Control::cmdStop, Control::cmdPause,
                       Control::mnuStop, Control::mnuPause})
-        m_view.setEnabled(c, false);
-    m_rules.InitialiseGame();
+        m_view.setControlEnabled(c, false);
+    m_rules.initialiseGame();
 }
 
-void GameController::StartGame()
+void GameController::startGame()
 {
-    m_view.setEnabled(Control::cmdStart, false);
-    m_view.setVisible(Control::lblNumber, true);
+    m_view.setControlEnabled(Control::cmdStart, false);
+    m_view.showControl(Control::lblNumber, true);
     startCountdown();
     for (Control c : {Control::cmdHigher, Control::cmdLower, Control::cmdBank, Control::cmdStop, Control::cmdPause})
-        m_view.setEnabled(c, true);
-    m_view.setEnabled(Control::mnuStop, true);
-    m_view.setEnabled(Control::mnuPause, true);
-    m_view.setEnabled(Control::mnuStart, false);
-    m_rules.DrawNumbers();
+        m_view.setControlEnabled(c, true);
+    m_view.setControlEnabled(Control::mnuStop, true);
+    m_view.setControlEnabled(Control::mnuPause, true);
+    m_view.setControlEnabled(Control::mnuStart, false);
+    m_rules.drawNumbers();
 }
 
-void GameController::StartFromMenu()
+void GameController::startFromMenu()
 {
-    m_view.setEnabled(Control::mnuStart, false);
-    StartGame();
+    m_view.setControlEnabled(Control::mnuStart, false);
+    startGame();
 }
 
-void GameController::TogglePause()
+void GameController::togglePause()
 {
     if (isRunning()) {
-        m_tmrTime.stop();
+        m_countdown.stop();
         setGuessButtonsEnabled(false);
         setPauseCaptions(resumeCaption);
-        m_view.setVisible(Control::lblNumber, false);
+        m_view.showControl(Control::lblNumber, false);
         hideMarkers();
     } else {
         startCountdown();
         setGuessButtonsEnabled(true);
         setPauseCaptions(pauseCaption);
-        m_view.setVisible(Control::lblNumber, true);
+        m_view.showControl(Control::lblNumber, true);
     }
 }
 
-void GameController::StopGame()
+void GameController::stopGame()
 {
-    m_tmrTime.stop();
-    m_reports.ReportGame();
-    m_rules.ResetGame();
+    m_countdown.stop();
+    m_reports.reportGame();
+    m_rules.resetGame();
     hideMarkers();
-    m_view.setText(Control::lblScore, QStringLiteral("0"));
-    m_view.setText(Control::lblMainScore, QStringLiteral("0"));
-    m_view.setText(Control::lblTime, QString::number(m_state.secondsLeft));
-    m_view.setEnabled(Control::cmdStop, false);
+    m_view.setCaption(Control::lblScore, QStringLiteral("0"));
+    m_view.setCaption(Control::lblMainScore, QStringLiteral("0"));
+    m_view.setCaption(Control::lblTime, QString::number(m_state.secondsLeft));
+    m_view.setControlEnabled(Control::cmdStop, false);
     setPauseCaptions(pauseCaption);
-    m_view.setEnabled(Control::cmdPause, false);
-    m_view.setText(Control::lblNumber, QString());
-    m_view.setEnabled(Control::cmdStart, true);
+    m_view.setControlEnabled(Control::cmdPause, false);
+    m_view.setCaption(Control::lblNumber, QString());
+    m_view.setControlEnabled(Control::cmdStart, true);
     setGuessButtonsEnabled(false);
-    m_view.setEnabled(Control::mnuStop, false);
-    m_view.setEnabled(Control::mnuPause, false);
-    m_view.setEnabled(Control::mnuStart, true);
-    m_rules.RefreshLadder();
+    m_view.setControlEnabled(Control::mnuStop, false);
+    m_view.setControlEnabled(Control::mnuPause, false);
+    m_view.setControlEnabled(Control::mnuStart, true);
+    m_rules.refreshLadder();
 }
 
-void GameController::CountdownTick()
+void GameController::countdownTick()
 {
     --m_state.secondsLeft;
-    m_view.setText(Control::lblTime, QString::number(m_state.secondsLeft));
+    m_view.setCaption(Control::lblTime, QString::number(m_state.secondsLeft));
     if (m_state.secondsLeft < 5)
         m_beeper.beep();
     if (m_state.secondsLeft == 0) {
-        m_tmrTime.stop();
-        StopGame();
+        m_countdown.stop();
+        stopGame();
     }
 }
 
-bool GameController::ConfirmClose()
+bool GameController::confirmClose()
 {
     if (!isRunning())
         return true;
-    TogglePause();
+    togglePause();
     if (m_boxes.ask(exitQuestion()) == MessageAnswer::No) {
-        TogglePause();
+        togglePause();
         return false;
     }
     return true;
 }
 
-void GameController::GuessHigher()
+void GameController::guessHigher()
 {
-    m_rules.GuessHigher();
+    m_rules.guessHigher();
     showScores();
 }
 
-void GameController::GuessLower()
+void GameController::guessLower()
 {
-    m_rules.GuessLower();
+    m_rules.guessLower();
     showScores();
 }
 
-void GameController::BankScore()
+void GameController::bankScore()
 {
-    m_rules.BankScore();
+    m_rules.bankScore();
     showScores();
 }
 
-void GameController::ShowHelp()
+void GameController::showHelp()
 {
-    m_reports.ShowHelp();
+    m_reports.showHelp();
 }
 
-void GameController::ShowLastScore()
+void GameController::showLastScore()
 {
-    m_reports.ShowLastScore();
+    m_reports.showLastScore();
 }
 
-void GameController::PollKeys()
+void GameController::pollKeys()
 {
     if (!m_keys.programInFront() || !isRunning())
         return;
-    if (m_keys.queryKey(GameKey::Up) == KeyStateSource::newlyPressed)
-        GuessHigher();
-    if (m_keys.queryKey(GameKey::Down) == KeyStateSource::newlyPressed)
-        GuessLower();
-    if (m_keys.queryKey(GameKey::Space) == KeyStateSource::newlyPressed)
-        BankScore();
+    // One query per key, in this order, each acted on before the next.
+    if (m_keys.queryKey(GameKey::Up).newlyPressed())
+        guessHigher();
+    if (m_keys.queryKey(GameKey::Down).newlyPressed())
+        guessLower();
+    if (m_keys.queryKey(GameKey::Space).newlyPressed())
+        bankScore();
 }
 
 void GameController::schedulePoll()
 {
-    if (!m_tmrGetKey.isActive())
-        m_tmrGetKey.start();
+    if (!m_keyPoll.isActive())
+        m_keyPoll.start();
 }
 
-void GameController::ReleaseGuessFocus()
+void GameController::releaseGuessFocus()
 {
-    m_view.setEnabled(Control::cmdStart, true);
+    m_view.setControlEnabled(Control::cmdStart, true);
     m_view.giveFocus(Control::cmdStart);
-    m_view.setEnabled(Control::cmdStart, false);
+    m_view.setControlEnabled(Control::cmdStart, false);
 }
 
 void GameController::presentNumberShown(int16_t number)
 {
-    m_view.setText(Control::lblNumber, QString::number(number));
+    m_view.setCaption(Control::lblNumber, QString::number(number));
 }
 
 void GameController::guessMarkerShown(GuessOutcome outcome)
 {
-    m_view.setVisible(Control::imgRight, outcome == GuessOutcome::Right);
-    m_view.setVisible(Control::imgWrong, outcome == GuessOutcome::Wrong);
+    m_view.showControl(Control::imgRight, outcome == GuessOutcome::Right);
+    m_view.showControl(Control::imgWrong, outcome == GuessOutcome::Wrong);
 }
 
 void GameController::rungLit(int16_t ladderPoints)
@@ -195,38 +199,38 @@ void GameController::rungLit(int16_t ladderPoints)
 
 void GameController::lastScoreItemShown(const std::string &caption)
 {
-    m_view.setVisible(Control::mnuLastScore, true);
-    m_view.setText(Control::mnuLastScore, QString::fromStdString(caption));
+    m_view.showControl(Control::mnuLastScore, true);
+    m_view.setCaption(Control::mnuLastScore, QString::fromStdString(caption));
 }
 
 void GameController::startCountdown()
 {
     // A fresh interval on every start and resume; a key still held from the
     // pause is read at once, as it would be by a poll that never stopped.
-    m_tmrTime.start();
+    m_countdown.start();
     schedulePoll();
 }
 
 void GameController::setGuessButtonsEnabled(bool enabled)
 {
     for (Control c : {Control::cmdLower, Control::cmdHigher, Control::cmdBank})
-        m_view.setEnabled(c, enabled);
+        m_view.setControlEnabled(c, enabled);
 }
 
 void GameController::setPauseCaptions(const QString &caption)
 {
-    m_view.setText(Control::cmdPause, caption);
-    m_view.setText(Control::mnuPause, caption);
+    m_view.setCaption(Control::cmdPause, caption);
+    m_view.setCaption(Control::mnuPause, caption);
 }
 
 void GameController::hideMarkers()
 {
-    m_view.setVisible(Control::imgRight, false);
-    m_view.setVisible(Control::imgWrong, false);
+    m_view.showControl(Control::imgRight, false);
+    m_view.showControl(Control::imgWrong, false);
 }
 
 void GameController::showScores()
 {
-    m_view.setText(Control::lblScore, QString::number(m_state.currentScore));
-    m_view.setText(Control::lblMainScore, QString::number(m_state.totalScore));
+    m_view.setCaption(Control::lblScore, QString::number(m_state.currentScore));
+    m_view.setCaption(Control::lblMainScore, QString::number(m_state.totalScore));
 }

@@ -16,9 +16,12 @@
 #include <QTimer>
 
 // Runs one game at a time in the main window: start, pause, stop, the
-// countdown, the keyboard poll and the question before closing. It keeps no
-// state of its own: a game is running exactly while the countdown timer is
-// active, and idle and paused are told apart by what the window shows.
+// countdown, the keyboard poll and the question before closing. It owns the
+// game's values (GameState and LastGame), the rules and reports that work on
+// them, and the two timers; the window, the message boxes, the beeper, the
+// keyboard and the random source are lent to it. It adds no flag of its own:
+// a game is running exactly while the countdown timer is active, and idle and
+// paused are told apart by what the window shows.
 class GameController : public QObject, private GameListener {
     Q_OBJECT
 
@@ -30,33 +33,33 @@ public:
 
     // The window has loaded: put the controls in their idle state and set up
     // the first game.
-    void Load();
+    void load();
 
-    void StartGame();
-    void StartFromMenu();
-    void TogglePause();
-    void StopGame();
-    void CountdownTick();
+    void startGame();
+    void startFromMenu();
+    void togglePause();
+    void stopGame();
+    void countdownTick();
     // Whether the main window may close now. Asks first while a game runs.
-    bool ConfirmClose();
+    bool confirmClose();
 
-    void GuessHigher();
-    void GuessLower();
-    void BankScore();
-    void ShowHelp();
-    void ShowLastScore();
+    void guessHigher();
+    void guessLower();
+    void bankScore();
+    void showHelp();
+    void showLastScore();
 
-    void PollKeys();
+    void pollKeys();
     // Asks for a key poll on the next turn of the event loop; the key-state
     // source calls it after every change of a game key.
     void schedulePoll();
-    void ReleaseGuessFocus();
+    void releaseGuessFocus();
 
-    bool isRunning() const { return m_tmrTime.isActive(); }
+    bool isRunning() const { return m_countdown.isActive(); }
     const GameState &state() const { return m_state; }
     const LastGame &lastGame() const { return m_lastGame; }
-    const QTimer &countdownTimer() const { return m_tmrTime; }
-    const QTimer &keyPollTimer() const { return m_tmrGetKey; }
+    const QTimer &countdownTimer() const { return m_countdown; }
+    const QTimer &keyPollTimer() const { return m_keyPoll; }
 
 private:
     void presentNumberShown(int16_t number) override;
@@ -78,6 +81,8 @@ private:
     LastGame m_lastGame;
     GameRules m_rules;
     GameReports m_reports;
-    QTimer m_tmrTime;
-    QTimer m_tmrGetKey;
+    // One tick a second while a game runs (tmrTime).
+    QTimer m_countdown;
+    // One poll of the game keys after each change of their state (tmrGetKey).
+    QTimer m_keyPoll;
 };

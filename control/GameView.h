@@ -29,10 +29,10 @@ enum class Control {
 class GameView {
 public:
     virtual ~GameView() = default;
-    virtual void setEnabled(Control control, bool enabled) = 0;
-    virtual void setVisible(Control control, bool visible) = 0;
+    virtual void setControlEnabled(Control control, bool enabled) = 0;
+    virtual void showControl(Control control, bool shown) = 0;
     // A caption for buttons and menu items, the text for labels.
-    virtual void setText(Control control, const QString &text) = 0;
+    virtual void setCaption(Control control, const QString &text) = 0;
     // Colours the ladder: the rung worth ladderPoints lit, the others not.
     virtual void lightRung(int ladderPoints) = 0;
     virtual void giveFocus(Control control) = 0;

@@ -12,7 +12,7 @@ GameReports::GameReports(GameState &state, LastGame &last, MessageBoxService &bo
 {
 }
 
-void GameReports::ReportGame()
+void GameReports::reportGame()
 {
     if (m_state.totalScore != 0)
         m_state.successRate = ReportTexts::successRate(m_state.totalScore, m_state.couldHaveScored);
@@ -28,12 +28,12 @@ void GameReports::ReportGame()
     m_listener.lastScoreItemShown(ReportTexts::lastScoreCaption(m_last.lastScore));
 }
 
-void GameReports::ShowLastScore()
+void GameReports::showLastScore()
 {
     m_boxes.ask(ReportTexts::lastGameReport(m_last));
 }
 
-void GameReports::ShowHelp()
+void GameReports::showHelp()
 {
     m_boxes.ask(ReportTexts::help());
 }

@@ -7,15 +7,15 @@
 #include "MessageBox.h"
 
 // The end-of-game report, the last game's report and the help, shown through
-// the message-box service. ReportGame also keeps the figures as the last game.
+// the message-box service. reportGame also keeps the figures as the last game.
 class GameReports {
 public:
     GameReports(GameState &state, LastGame &last, MessageBoxService &boxes, GameListener &listener);
 
     // Returns once the player has accepted the report; Cancel shows it again.
-    void ReportGame();
-    void ShowLastScore();
-    void ShowHelp();
+    void reportGame();
+    void showLastScore();
+    void showHelp();
 
 private:
     GameState &m_state;

@@ -13,7 +13,7 @@ GameRules::GameRules(GameState &state, RandomSource &random, GameListener &liste
 {
 }
 
-void GameRules::InitialiseGame()
+void GameRules::initialiseGame()
 {
     m_random.reseedFromClock();
     m_state.presentNumber = draw();
@@ -22,7 +22,7 @@ void GameRules::InitialiseGame()
     m_state.couldHaveScored = 0;
 }
 
-void GameRules::DrawNumbers()
+void GameRules::drawNumbers()
 {
     m_random.reseedFromClock();
     if (m_state.firstDraw == 1)
@@ -36,12 +36,12 @@ void GameRules::DrawNumbers()
     m_listener.presentNumberShown(m_state.presentNumber);
 }
 
-bool GameRules::GuessHigher()
+bool GameRules::guessHigher()
 {
     return judge(Direction::Higher);
 }
 
-bool GameRules::GuessLower()
+bool GameRules::guessLower()
 {
     return judge(Direction::Lower);
 }
@@ -77,27 +77,27 @@ bool GameRules::judge(Direction direction)
     }
     if (counting)
         ++m_state.guessCount;
-    RefreshLadder();
-    DrawNumbers();
+    refreshLadder();
+    drawNumbers();
     return right;
 }
 
-void GameRules::BankScore()
+void GameRules::bankScore()
 {
     m_state.totalScore = saturatingAdd(m_state.totalScore, m_state.currentScore);
     m_state.currentScore = 0;
     m_state.ladderPoints = 0;
-    RefreshLadder();
+    refreshLadder();
 }
 
-void GameRules::RefreshLadder()
+void GameRules::refreshLadder()
 {
     if (m_state.ladderPoints == topRung)
-        BankScore();
+        bankScore();
     m_listener.rungLit(m_state.ladderPoints);
 }
 
-void GameRules::ResetGame()
+void GameRules::resetGame()
 {
     const int16_t present = m_state.presentNumber;
     const int16_t next = m_state.nextNumber;

@@ -12,10 +12,10 @@
 //
 //     GameState state;
 //     GameRules rules(state, random, listener);
-//     rules.InitialiseGame();   // once, when the window loads
-//     rules.DrawNumbers();      // a game starts
-//     if (rules.GuessHigher()) { /* climbed a rung */ }
-//     rules.BankScore();
+//     rules.initialiseGame();   // once, when the window loads
+//     rules.drawNumbers();      // a game starts
+//     if (rules.guessHigher()) { /* climbed a rung */ }
+//     rules.bankScore();
 //
 // The guess counters are 16-bit. A scripted player can make more guesses in a
 // minute than they hold, so they stop together at their maximum: the game
@@ -27,13 +27,13 @@ public:
 
     GameRules(GameState &state, RandomSource &random, GameListener &listener);
 
-    void InitialiseGame();
-    void DrawNumbers();
-    bool GuessHigher();
-    bool GuessLower();
-    void BankScore();
-    void RefreshLadder();
-    void ResetGame();
+    void initialiseGame();
+    void drawNumbers();
+    bool guessHigher();
+    bool guessLower();
+    void bankScore();
+    void refreshLadder();
+    void resetGame();
 
 private:
     enum class Direction { Higher, Lower };

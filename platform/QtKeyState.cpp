@@ -25,16 +25,12 @@ bool QtKeyState::programInFront() const
     return QGuiApplication::focusWindow() != nullptr;
 }
 
-int16_t QtKeyState::queryKey(GameKey key)
+KeyState QtKeyState::queryKey(GameKey key)
 {
-    KeyState &state = m_keys[indexOf(key)];
-    int16_t result = 0;
-    if (state.down)
-        result |= keyDownBit;
-    if (state.pressedSinceQuery)
-        result |= pressedSinceQueryBit;
-    state.pressedSinceQuery = false;
-    return result;
+    KeyState &state = m_keys[indexOf(key)].state;
+    const KeyState answer = state;
+    state.pressedSinceLastQuery = false;
+    return answer;
 }
 
 bool QtKeyState::eventFilter(QObject *watched, QEvent *event)
@@ -55,7 +51,7 @@ bool QtKeyState::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-QtKeyState::KeyState *QtKeyState::stateFor(int qtKey)
+QtKeyState::TrackedKey *QtKeyState::trackedKeyFor(int qtKey)
 {
     switch (qtKey) {
     case Qt::Key_Up: return &m_keys[indexOf(GameKey::Up)];
@@ -67,25 +63,25 @@ QtKeyState::KeyState *QtKeyState::stateFor(int qtKey)
 
 void QtKeyState::track(const QKeyEvent &event)
 {
-    KeyState *state = stateFor(event.key());
-    if (!state || event.isAutoRepeat())
+    TrackedKey *key = trackedKeyFor(event.key());
+    if (!key || event.isAutoRepeat())
         return;
-    if (state->lastType == event.type() && state->lastTimestamp == event.timestamp())
+    if (key->lastType == event.type() && key->lastTimestamp == event.timestamp())
         return; // the same event on its way to a parent widget
-    state->lastType = event.type();
-    state->lastTimestamp = event.timestamp();
+    key->lastType = event.type();
+    key->lastTimestamp = event.timestamp();
 
     if (event.type() == QEvent::KeyPress) {
-        state->down = true;
-        state->pressedSinceQuery = true;
+        key->state.down = true;
+        key->state.pressedSinceLastQuery = true;
     } else {
-        state->down = false;
+        key->state.down = false;
     }
     emit keyChanged();
 }
 
 void QtKeyState::releaseAll()
 {
-    for (KeyState &state : m_keys)
-        state.down = false;
+    for (TrackedKey &key : m_keys)
+        key.state.down = false;
 }

@@ -21,7 +21,7 @@ public:
     using QObject::QObject;
 
     bool programInFront() const override;
-    int16_t queryKey(GameKey key) override;
+    KeyState queryKey(GameKey key) override;
 
 signals:
     // A game key went down or up: the moment for a poll.
@@ -31,18 +31,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct KeyState {
-        bool down = false;
-        bool pressedSinceQuery = false;
+    struct TrackedKey {
+        KeyState state;
         // A key event not taken by a widget travels on to its parents, and
         // the filter sees it once for each; the time stamp tells them apart.
         quint64 lastTimestamp = 0;
         int lastType = 0;
     };
 
-    KeyState *stateFor(int qtKey);
+    TrackedKey *trackedKeyFor(int qtKey);
     void track(const QKeyEvent &event);
     void releaseAll();
 
-    std::array<KeyState, 3> m_keys{};
+    std::array<TrackedKey, 3> m_keys{};
 };

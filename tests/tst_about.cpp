@@ -133,9 +133,9 @@ void TestAbout::afterAboutTheFocusIsBackOffTheButtons()
     QFETCH(bool, paused);
     WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
-    h.controller->StartGame();
+    h.controller->startGame();
     if (paused)
-        h.controller->TogglePause();
+        h.controller->togglePause();
     QWidget *before = QApplication::focusWidget();
     QVERIFY(before && !qobject_cast<QPushButton *>(before));
 
@@ -158,7 +158,7 @@ void TestAbout::afterAboutTheFocusIsBackOffTheButtons()
 void TestAbout::theDesktopCannotCloseTheMainWindowBehindIt()
 {
     WindowHarness h(unequalNeighbours);
-    h.controller->StartGame();
+    h.controller->startGame();
     h.window.openAbout();
     QVERIFY(!h.window.close());
     QVERIFY(h.window.isVisible());
@@ -170,10 +170,10 @@ void TestAbout::theDesktopCannotCloseTheMainWindowBehindIt()
 void TestAbout::aGameTimesOutBehindItAndItsReportCanBeAnswered()
 {
     WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
-    h.controller->StartGame();
+    h.controller->startGame();
     h.window.openAbout();
     for (int i = 0; i < 59; ++i)
-        h.controller->CountdownTick();
+        h.controller->countdownTick();
 
     bool boxUsable = false;
     QTimer::singleShot(0, [&] {
@@ -183,7 +183,7 @@ void TestAbout::aGameTimesOutBehindItAndItsReportCanBeAnswered()
         boxUsable = box->isEnabled() && box->button(QMessageBox::Ok)->isEnabled();
         box->button(QMessageBox::Ok)->click();
     });
-    h.controller->CountdownTick(); // the last second: the report
+    h.controller->countdownTick(); // the last second: the report
     QVERIFY(boxUsable);
     QCOMPARE(h.find<QLabel>("lblTime")->text(), QStringLiteral("60"));
     QVERIFY(!h.window.isEnabled()); // the About window is still open

@@ -74,20 +74,20 @@ void TestController::controlStates()
     ControllerHarness h(unequalNeighbours);
     for (QChar op : operations) {
         switch (op.toLatin1()) {
-        case 'S': h.controller.StartGame(); break;
-        case 'M': h.controller.StartFromMenu(); break;
-        case 'P': h.controller.TogglePause(); break;
-        case 'T': h.controller.StopGame(); break;
+        case 'S': h.controller.startGame(); break;
+        case 'M': h.controller.startFromMenu(); break;
+        case 'P': h.controller.togglePause(); break;
+        case 'T': h.controller.stopGame(); break;
         case 'X':
             for (int i = 0; i < 60; ++i)
-                h.controller.CountdownTick();
+                h.controller.countdownTick();
             break;
         case 'N':
             h.boxes.answers.push_back(MessageAnswer::No);
-            QVERIFY(!h.controller.ConfirmClose());
+            QVERIFY(!h.controller.confirmClose());
             break;
         case 'Q':
-            QVERIFY(h.controller.ConfirmClose());
+            QVERIFY(h.controller.confirmClose());
             QVERIFY(h.boxes.shown.empty());
             break;
         }
@@ -98,13 +98,13 @@ void TestController::controlStates()
 void TestController::aTimedOutGameBeepsFiveTimesAndReportsAtZero()
 {
     ControllerHarness h(unequalNeighbours);
-    h.controller.StartGame();
+    h.controller.startGame();
     QCOMPARE(h.controller.countdownTimer().interval(), 1000);
 
     QStringList beepedAt;
     h.beeper.onBeep = [&] { beepedAt << h.view.text[Control::lblTime]; };
     for (int tick = 1; tick < 60; ++tick)
-        h.controller.CountdownTick();
+        h.controller.countdownTick();
     QCOMPARE(h.view.text[Control::lblTime], QStringLiteral("1"));
     QVERIFY(h.boxes.shown.empty());
 
@@ -114,7 +114,7 @@ void TestController::aTimedOutGameBeepsFiveTimesAndReportsAtZero()
         timeDuringReport = h.view.text[Control::lblTime];
         runningDuringReport = h.controller.isRunning();
     };
-    h.controller.CountdownTick();
+    h.controller.countdownTick();
 
     QCOMPARE(h.beeper.beeps, 5);
     QCOMPARE(beepedAt, (QStringList{"4", "3", "2", "1", "0"}));
@@ -131,15 +131,15 @@ void TestController::aTimedOutGameBeepsFiveTimesAndReportsAtZero()
 void TestController::stoppingWhilePausedReportsAndResetsThePauseControls()
 {
     ControllerHarness h(unequalNeighbours);
-    h.controller.StartGame();
-    h.controller.GuessHigher();
-    h.controller.TogglePause();
+    h.controller.startGame();
+    h.controller.guessHigher();
+    h.controller.togglePause();
     QCOMPARE(h.view.text[Control::cmdPause], QStringLiteral("&Resume"));
 
     QString pauseCaptionDuringReport;
     h.boxes.whileOpen = [&](const Message &) { pauseCaptionDuringReport = h.view.text[Control::cmdPause]; };
     h.boxes.answers = {MessageAnswer::Ok};
-    h.controller.StopGame();
+    h.controller.stopGame();
 
     QCOMPARE(h.boxes.shown.size(), size_t(1));
     QCOMPARE(pauseCaptionDuringReport, QStringLiteral("&Resume")); // the game as it was left
@@ -151,16 +151,16 @@ void TestController::stoppingWhilePausedReportsAndResetsThePauseControls()
 void TestController::pauseAndResumeKeepTheSecondsAndHideTheMarkers()
 {
     ControllerHarness h(unequalNeighbours);
-    h.controller.StartGame();
-    h.controller.GuessLower();
+    h.controller.startGame();
+    h.controller.guessLower();
     for (int i = 0; i < 3; ++i)
-        h.controller.CountdownTick();
+        h.controller.countdownTick();
     const QString number = h.view.text[Control::lblNumber];
 
-    h.controller.TogglePause();
+    h.controller.togglePause();
     QCOMPARE(h.describe(), paused);
 
-    h.controller.TogglePause();
+    h.controller.togglePause();
     QCOMPARE(h.view.text[Control::lblTime], QStringLiteral("57"));
     QCOMPARE(h.controller.state().secondsLeft, 57);
     QCOMPARE(h.view.text[Control::lblNumber], number);
@@ -170,15 +170,15 @@ void TestController::pauseAndResumeKeepTheSecondsAndHideTheMarkers()
 void TestController::aGuessShowsItsMarkerAndScores()
 {
     ControllerHarness h({2, 6, 1, 8, 4});
-    h.controller.StartGame(); // 2, hidden 6
-    h.controller.GuessHigher(); // right: 6, hidden 1
+    h.controller.startGame(); // 2, hidden 6
+    h.controller.guessHigher(); // right: 6, hidden 1
     QVERIFY(h.view.visible[Control::imgRight] && !h.view.visible[Control::imgWrong]);
     QCOMPARE(h.view.text[Control::lblScore], QStringLiteral("100"));
     QCOMPARE(h.view.litRung, 100);
-    h.controller.BankScore();
+    h.controller.bankScore();
     QCOMPARE(h.view.text[Control::lblScore], QStringLiteral("0"));
     QCOMPARE(h.view.text[Control::lblMainScore], QStringLiteral("100"));
-    h.controller.GuessHigher(); // wrong: 1, hidden 8
+    h.controller.guessHigher(); // wrong: 1, hidden 8
     QVERIFY(!h.view.visible[Control::imgRight] && h.view.visible[Control::imgWrong]);
     QCOMPARE(h.view.text[Control::lblNumber], QStringLiteral("1"));
 }
@@ -211,17 +211,17 @@ void TestController::closing()
     ControllerHarness h(unequalNeighbours);
     for (QChar op : before) {
         if (op == QLatin1Char('S')) {
-            h.controller.StartGame();
-            h.controller.CountdownTick(); // a second runs before anything else happens
+            h.controller.startGame();
+            h.controller.countdownTick(); // a second runs before anything else happens
         } else {
-            h.controller.TogglePause();
+            h.controller.togglePause();
         }
     }
     h.boxes.answers.assign(answers.begin(), answers.end());
     bool pausedWhileAsked = false;
     h.boxes.whileOpen = [&](const Message &) { pausedWhileAsked = !h.controller.isRunning(); };
 
-    QCOMPARE(h.controller.ConfirmClose(), closes);
+    QCOMPARE(h.controller.confirmClose(), closes);
 
     QCOMPARE(h.boxes.shown.size(), size_t(asked ? 1 : 0));
     if (asked) {
@@ -236,14 +236,14 @@ void TestController::closing()
 void TestController::aNewGameStartsFresh()
 {
     ControllerHarness h({3, 8, 5, 1, 9});
-    h.controller.StartGame(); // shows 3, hides 8
-    h.controller.GuessHigher(); // right: shows 8, hides 5
-    h.controller.BankScore();
-    h.controller.CountdownTick();
+    h.controller.startGame(); // shows 3, hides 8
+    h.controller.guessHigher(); // right: shows 8, hides 5
+    h.controller.bankScore();
+    h.controller.countdownTick();
     h.boxes.answers = {MessageAnswer::Ok};
-    h.controller.StopGame();
+    h.controller.stopGame();
 
-    h.controller.StartGame();
+    h.controller.startGame();
     QCOMPARE(h.view.text[Control::lblNumber], QStringLiteral("5"));
     QCOMPARE(h.controller.state().secondsLeft, 60);
     QCOMPARE(h.controller.state().totalScore, 0);
@@ -254,15 +254,15 @@ void TestController::aNewGameStartsFresh()
 void TestController::aGameCanTimeOutUnderTheHelpBox()
 {
     ControllerHarness h(unequalNeighbours);
-    h.controller.StartGame();
+    h.controller.startGame();
     for (int i = 0; i < 59; ++i)
-        h.controller.CountdownTick();
+        h.controller.countdownTick();
     // The help box waits while the last tick arrives and its report stacks above.
     h.boxes.whileOpen = [&](const Message &shown) {
         if (shown.title == "Help")
-            h.controller.CountdownTick();
+            h.controller.countdownTick();
     };
-    h.controller.ShowHelp();
+    h.controller.showHelp();
     QCOMPARE(h.boxes.shown.size(), size_t(2));
     QCOMPARE(h.boxes.shown[1].title, std::string("Score"));
     QCOMPARE(h.describe(), idle);

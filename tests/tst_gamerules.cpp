@@ -66,7 +66,7 @@ void TestGameRules::initialiseDrawsOnlyThePresentNumber()
 {
     Game g;
     g.random.digits = {4};
-    g.rules.InitialiseGame();
+    g.rules.initialiseGame();
 
     QCOMPARE(g.state.presentNumber, 4);
     QCOMPARE(g.state.firstDraw, 1);
@@ -134,15 +134,15 @@ void TestGameRules::guessSequences()
 
     Game g;
     g.random.digits.assign(digits.begin(), digits.end());
-    g.rules.InitialiseGame();
-    g.rules.DrawNumbers();
+    g.rules.initialiseGame();
+    g.rules.drawNumbers();
 
     for (qsizetype i = 0; i < moves.size(); ++i) {
         bool right = false;
         switch (moves[i].toLatin1()) {
-        case 'H': right = g.rules.GuessHigher(); break;
-        case 'L': right = g.rules.GuessLower(); break;
-        default: g.rules.BankScore(); right = g.listener.marker == GuessOutcome::Right; break;
+        case 'H': right = g.rules.guessHigher(); break;
+        case 'L': right = g.rules.guessLower(); break;
+        default: g.rules.bankScore(); right = g.listener.marker == GuessOutcome::Right; break;
         }
         QCOMPARE(snapshot(g), after[i]);
         QCOMPARE(right, g.listener.marker == GuessOutcome::Right);
@@ -154,13 +154,13 @@ void TestGameRules::eighthRightIsBankedBeforeTheNextNumberShows()
 {
     Game g;
     g.random.digits = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-    g.rules.InitialiseGame();
-    g.rules.DrawNumbers();
+    g.rules.initialiseGame();
+    g.rules.drawNumbers();
     for (int i = 0; i < 7; ++i)
-        g.rules.GuessHigher();
+        g.rules.guessHigher();
     g.listener.log.clear();
 
-    QVERIFY(g.rules.GuessHigher());
+    QVERIFY(g.rules.guessHigher());
     // The 800 rung is never lit: the bank lights the bottom rung, then the
     // next number appears.
     const std::vector<std::string> expected{"right", "rung 0", "rung 0", "number 8"};
@@ -171,19 +171,19 @@ void TestGameRules::laterGamesStartWithTheHiddenNumberOfTheGameBefore()
 {
     Game g;
     g.random.digits = {4, 7, 2, 9};
-    g.rules.InitialiseGame();
-    g.rules.DrawNumbers(); // first game: the number drawn at load
-    g.rules.GuessHigher(); // shows 7, hides 2
-    g.rules.BankScore();
+    g.rules.initialiseGame();
+    g.rules.drawNumbers(); // first game: the number drawn at load
+    g.rules.guessHigher(); // shows 7, hides 2
+    g.rules.bankScore();
 
-    g.rules.ResetGame();
+    g.rules.resetGame();
     QCOMPARE(snapshot(g), QStringLiteral("7 0 0 0 0 | 0 0 0 0 0 | 0 R"));
     QCOMPARE(g.state.nextNumber, 2);
     QCOMPARE(g.state.firstDraw, 0);
     QCOMPARE(g.state.successRate, 0);
     QCOMPARE(g.state.secondsLeft, 60);
 
-    g.rules.DrawNumbers(); // second game
+    g.rules.drawNumbers(); // second game
     QCOMPARE(g.listener.shownNumbers, (std::vector<int>{4, 7, 2}));
     QCOMPARE(g.state.nextNumber, 9);
 }
@@ -192,12 +192,12 @@ void TestGameRules::everyPairIsDrawnAfterAReseed()
 {
     Game g;
     g.random.digits = {1, 1, 1, 3, 6};
-    g.rules.InitialiseGame();
+    g.rules.initialiseGame();
     QCOMPARE(g.random.reseeds, 1);
-    g.rules.DrawNumbers(); // 1 equals 1: one retry, no extra reseed
+    g.rules.drawNumbers(); // 1 equals 1: one retry, no extra reseed
     QCOMPARE(g.random.reseeds, 2);
     QCOMPARE(g.state.nextNumber, 1);
-    g.rules.GuessLower();
+    g.rules.guessLower();
     QCOMPARE(g.random.reseeds, 3);
     QCOMPARE(g.state.nextNumber, 3);
 }
@@ -207,15 +207,15 @@ void TestGameRules::countersStopTogetherAtTheirLimit()
     constexpr int16_t top = std::numeric_limits<int16_t>::max();
     Game g;
     g.random.digits = {2, 5, 9};
-    g.rules.InitialiseGame();
-    g.rules.DrawNumbers();
+    g.rules.initialiseGame();
+    g.rules.drawNumbers();
     g.state.guessCount = top;
     g.state.rightCount = 30000;
     g.state.wrongCount = top - 30000;
     g.state.rightFromHigher = 20000;
     g.state.wrongFromHigher = 1000;
 
-    QVERIFY(g.rules.GuessHigher());
+    QVERIFY(g.rules.guessHigher());
     // Still scored...
     QCOMPARE(g.state.ladderPoints, 100);
     QCOMPARE(g.state.currentScore, 100);
@@ -232,14 +232,14 @@ void TestGameRules::totalsSaturateInsteadOfWrapping()
     constexpr int32_t top = std::numeric_limits<int32_t>::max();
     Game g;
     g.random.digits = {2, 5, 9};
-    g.rules.InitialiseGame();
-    g.rules.DrawNumbers();
+    g.rules.initialiseGame();
+    g.rules.drawNumbers();
     g.state.couldHaveScored = top - 50;
     g.state.totalScore = top - 50;
 
-    g.rules.GuessHigher();
+    g.rules.guessHigher();
     QCOMPARE(g.state.couldHaveScored, top);
-    g.rules.BankScore();
+    g.rules.bankScore();
     QCOMPARE(g.state.totalScore, top);
     QVERIFY(g.state.totalScore <= g.state.couldHaveScored);
 }
@@ -251,14 +251,14 @@ void TestGameRules::aScriptedBurstNeverBreaksTheInvariants()
     RecordingListener listener;
     ClockSeededRandom random(12345, [] { return uint64_t{0}; });
     GameRules rules(state, random, listener);
-    rules.InitialiseGame();
-    rules.DrawNumbers();
+    rules.initialiseGame();
+    rules.drawNumbers();
 
     for (int i = 0; i < 180000; ++i) {
         switch (i % 3) {
-        case 0: rules.GuessHigher(); break;
-        case 1: rules.GuessLower(); break;
-        default: if (i % 7 == 0) rules.BankScore(); break;
+        case 0: rules.guessHigher(); break;
+        case 1: rules.guessLower(); break;
+        default: if (i % 7 == 0) rules.bankScore(); break;
         }
         if (state.rightCount + state.wrongCount != state.guessCount || state.guessCount < 0
             || state.rightFromHigher > state.rightCount || state.wrongFromHigher > state.wrongCount

@@ -12,10 +12,13 @@ namespace {
 // No digit equals its neighbour, so no guess is a draw unless a test scripts
 // one: 0, 7, 4, 1, 8, 5, 2, 9, 6, 3, and again.
 const std::deque<int> unequalNeighbours = ScriptedRandom::repeat({0, 7, 4, 1, 8, 5, 2, 9, 6, 3});
-constexpr int16_t pressed = KeyStateSource::newlyPressed;
-constexpr int16_t heldOnly = KeyStateSource::keyDownBit;
-constexpr int16_t tappedBetweenPolls = KeyStateSource::pressedSinceQueryBit;
+constexpr KeyState pressed{.down = true, .pressedSinceLastQuery = true};
+constexpr KeyState heldOnly{.down = true, .pressedSinceLastQuery = false};
+constexpr KeyState tappedBetweenPolls{.down = false, .pressedSinceLastQuery = true};
+constexpr KeyState released{};
 } // namespace
+
+Q_DECLARE_METATYPE(KeyState)
 
 class TestKeyPoll : public QObject {
     Q_OBJECT
@@ -30,55 +33,55 @@ void TestKeyPoll::poll_data()
 {
     QTest::addColumn<QString>("game");
     QTest::addColumn<bool>("inFront");
-    QTest::addColumn<int>("up");
-    QTest::addColumn<int>("down");
-    QTest::addColumn<int>("space");
+    QTest::addColumn<KeyState>("up");
+    QTest::addColumn<KeyState>("down");
+    QTest::addColumn<KeyState>("space");
     // After the poll: guesses, of which from Higher, and the total score.
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("queried");
 
     // Before every poll one right guess has put 100 on the current score;
     // the present number is then 7 and the hidden one 4.
-    QTest::newRow("up alone") << "running" << true << int(pressed) << 0 << 0 << "2 2 0" << true;
-    QTest::newRow("down alone") << "running" << true << 0 << int(pressed) << 0 << "2 1 0" << true;
-    QTest::newRow("space alone") << "running" << true << 0 << 0 << int(pressed) << "1 1 100" << true;
+    QTest::newRow("up alone") << "running" << true << pressed << released << released << "2 2 0" << true;
+    QTest::newRow("down alone") << "running" << true << released << pressed << released << "2 1 0" << true;
+    QTest::newRow("space alone") << "running" << true << released << released << pressed << "1 1 100" << true;
     // Higher (7 vs 4) is wrong; Lower is then judged on 4 vs 1 and is right;
     // the bank takes that 100.
-    QTest::newRow("all three in one poll, in order") << "running" << true << int(pressed) << int(pressed)
-                                                     << int(pressed) << "3 2 100" << true;
-    QTest::newRow("held, not pressed again") << "running" << true << int(heldOnly) << int(heldOnly)
-                                             << int(heldOnly) << "1 1 0" << true;
+    QTest::newRow("all three in one poll, in order") << "running" << true << pressed << pressed
+                                                     << pressed << "3 2 100" << true;
+    QTest::newRow("held, not pressed again") << "running" << true << heldOnly << heldOnly
+                                             << heldOnly << "1 1 0" << true;
     QTest::newRow("pressed and released between polls")
-        << "running" << true << int(tappedBetweenPolls) << int(tappedBetweenPolls) << int(tappedBetweenPolls)
+        << "running" << true << tappedBetweenPolls << tappedBetweenPolls << tappedBetweenPolls
         << "1 1 0" << true;
-    QTest::newRow("paused") << "paused" << true << int(pressed) << int(pressed) << int(pressed) << "1 1 0"
+    QTest::newRow("paused") << "paused" << true << pressed << pressed << pressed << "1 1 0"
                             << false;
-    QTest::newRow("idle") << "idle" << true << int(pressed) << int(pressed) << int(pressed) << "0 0 0" << false;
-    QTest::newRow("another program in front") << "running" << false << int(pressed) << int(pressed)
-                                              << int(pressed) << "1 1 0" << false;
+    QTest::newRow("idle") << "idle" << true << pressed << pressed << pressed << "0 0 0" << false;
+    QTest::newRow("another program in front") << "running" << false << pressed << pressed
+                                              << pressed << "1 1 0" << false;
 }
 
 void TestKeyPoll::poll()
 {
     QFETCH(QString, game);
     QFETCH(bool, inFront);
-    QFETCH(int, up);
-    QFETCH(int, down);
-    QFETCH(int, space);
+    QFETCH(KeyState, up);
+    QFETCH(KeyState, down);
+    QFETCH(KeyState, space);
     QFETCH(QString, expected);
     QFETCH(bool, queried);
 
     ControllerHarness h(unequalNeighbours);
     if (game != QLatin1String("idle")) {
-        h.controller.StartGame(); // 0, hidden 7
-        h.controller.GuessHigher(); // right: 7, hidden 4
+        h.controller.startGame(); // 0, hidden 7
+        h.controller.guessHigher(); // right: 7, hidden 4
     }
     if (game == QLatin1String("paused"))
-        h.controller.TogglePause();
+        h.controller.togglePause();
 
     h.keys.inFront = inFront;
-    h.keys.states = {{GameKey::Up, int16_t(up)}, {GameKey::Down, int16_t(down)}, {GameKey::Space, int16_t(space)}};
-    h.controller.PollKeys();
+    h.keys.states = {{GameKey::Up, up}, {GameKey::Down, down}, {GameKey::Space, space}};
+    h.controller.pollKeys();
 
     const GameState &s = h.controller.state();
     QCOMPARE(QStringLiteral("%1 %2 %3")
@@ -95,13 +98,13 @@ void TestKeyPoll::poll()
 void TestKeyPoll::aKeyHeldThroughAPauseActsOnResume()
 {
     ControllerHarness h(unequalNeighbours);
-    h.controller.StartGame();
-    h.controller.TogglePause();
+    h.controller.startGame();
+    h.controller.togglePause();
     h.keys.states[GameKey::Up] = pressed; // pressed during the pause, still down
-    h.controller.PollKeys();
+    h.controller.pollKeys();
     QCOMPARE(h.controller.state().guessCount, 0);
 
-    h.controller.TogglePause();
+    h.controller.togglePause();
     QVERIFY(h.controller.keyPollTimer().isActive()); // resuming asks for a poll
     QTRY_COMPARE(h.controller.state().guessCount, 1);
 }

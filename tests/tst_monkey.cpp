@@ -141,7 +141,7 @@ private:
                 const int ticks = pick(4) ? 1 : 20;
                 m_log << QStringLiteral("tick x%1").arg(ticks);
                 for (int t = 0; t < ticks && m_h.controller->isRunning(); ++t)
-                    m_h.controller->CountdownTick();
+                    m_h.controller->countdownTick();
             }
         } else if (roll < 96) {
             closeAbout();
@@ -191,7 +191,7 @@ private:
         if (m_depth < 2 && m_h.controller->isRunning() && pick(6) == 0) {
             ++m_depth;
             m_log << QStringLiteral("tick under \"%1\"").arg(QString::fromStdString(message.title));
-            m_h.controller->CountdownTick();
+            m_h.controller->countdownTick();
             --m_depth;
         }
         MessageAnswer answer = message.defaultAnswer;

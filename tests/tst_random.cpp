@@ -39,13 +39,13 @@ void TestRandom::drawsAreUniformAndEqualPairsRare()
     GameState state;
     RecordingListener listener;
     GameRules rules(state, random, listener);
-    rules.InitialiseGame();
+    rules.initialiseGame();
 
     constexpr int pairs = 100000;
     std::array<int, 10> counts{};
     int equalPairs = 0;
     for (int i = 0; i < pairs; ++i) {
-        rules.DrawNumbers();
+        rules.drawNumbers();
         ++counts[state.presentNumber];
         equalPairs += state.presentNumber == state.nextNumber;
     }

@@ -125,7 +125,7 @@ void TestReports::cancelShowsTheReportAgainUntilOk()
     };
     r.boxes.answers = {MessageAnswer::Cancel, MessageAnswer::Ok};
 
-    r.reports.ReportGame();
+    r.reports.reportGame();
 
     QCOMPARE(r.boxes.shown.size(), size_t(3));
     QVERIFY(r.boxes.shown[0] == r.boxes.shown[1] && r.boxes.shown[1] == r.boxes.shown[2]);
@@ -142,12 +142,12 @@ void TestReports::aGameWithoutGuessesIsReportedAsZeroEverywhere()
 {
     Reporting r;
     r.last.lastScore = 900; // an earlier game's figures are replaced
-    r.reports.ReportGame();
+    r.reports.reportGame();
     QCOMPARE(r.boxes.shown.size(), size_t(1));
     QCOMPARE(r.boxes.shown[0].title, std::string("Score"));
     QCOMPARE(r.listener.lastScoreCaption.value(), std::string("          Last Sc&ore: 0"));
 
-    r.reports.ShowLastScore();
+    r.reports.showLastScore();
     QCOMPARE(r.boxes.shown.back().text, std::string("Totally you guessed 0.\r\n"
                                                     "Out of which 0 were Right and 0 were Wrong.\r\n"
                                                     "Out of Right guesses, 0 from Higher and 0 from Lower.\r\n"
@@ -161,9 +161,9 @@ void TestReports::aPerfectGameIsRememberedAtOneHundredPercent()
 {
     Reporting r;
     r.state = finishedGame(2, 2, 0, 1, 0, 300, 300);
-    r.reports.ReportGame();
+    r.reports.reportGame();
     QCOMPARE(r.boxes.shown.back().text, std::string("Your score is 300.\r\nSuccess Rate = 100%"));
-    r.reports.ShowLastScore();
+    r.reports.showLastScore();
     QVERIFY(r.boxes.shown.back().text.ends_with("\r\nYour success rate was 100%"));
 }
 

@@ -113,7 +113,7 @@ void TestWindow::noTextIsClipped()
 {
     // Run under several QT_SCALE_FACTOR settings by ctest.
     WindowHarness h(unequalNeighbours);
-    h.controller->StartGame();
+    h.controller->startGame();
     const QWidget *client = h.window.centralWidget();
     for (QLabel *label : client->findChildren<QLabel *>()) {
         const QSize text = label->fontMetrics().boundingRect(label->text()).size();
@@ -135,21 +135,21 @@ void TestWindow::noTextIsClipped()
 void TestWindow::picturesAndColoursAfterGuessesAndStop()
 {
     WindowHarness h(unequalNeighbours);
-    h.controller->StartGame(); // 0, hidden 7
+    h.controller->startGame(); // 0, hidden 7
     const qreal ratio = h.window.devicePixelRatioF();
 
-    h.controller->GuessHigher(); // right
+    h.controller->guessHigher(); // right
     QImage shot = h.window.grab().toImage();
     QVERIFY(regionHasColour(shot, inGrab(h.find("imgRight"), &h.window, ratio), QColor(255, 0, 0)));
     QVERIFY(h.find("imgWrong")->isHidden());
 
-    h.controller->GuessHigher(); // 7 against 4: wrong
+    h.controller->guessHigher(); // 7 against 4: wrong
     shot = h.window.grab().toImage();
     QVERIFY(regionHasColour(shot, inGrab(h.find("imgWrong"), &h.window, ratio), QColor(255, 255, 0)));
     QVERIFY(h.find("imgRight")->isHidden());
 
     h.boxes.answers = {MessageAnswer::Ok};
-    h.controller->StopGame();
+    h.controller->stopGame();
     shot = h.window.grab().toImage();
     QVERIFY(regionHasColour(shot, inGrab(h.find("lblPoints_0"), &h.window, ratio), QColor(255, 0, 0)));
     QVERIFY(!regionHasColour(shot, inGrab(h.find("lblPoints_1"), &h.window, ratio), QColor(255, 0, 0)));
@@ -178,7 +178,7 @@ void TestWindow::disabledShortcutsDoNothing()
     WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
     if (startsRunning)
-        h.controller->StartGame();
+        h.controller->startGame();
     const int shownBefore = int(h.random.digits.size());
 
     QTest::keyClick(&h.window, Qt::Key(key));
@@ -197,13 +197,13 @@ void TestWindow::enterPressesStartOnlyWhileItIsEnabled()
     QVERIFY(h.controller->isRunning());
     const QString number = h.find<QLabel>("lblNumber")->text();
 
-    h.controller->TogglePause();
+    h.controller->togglePause();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!h.controller->isRunning()); // still paused: Start is disabled
     QCOMPARE(h.find<QLabel>("lblNumber")->text(), number); // and no new draw
 
     h.boxes.answers = {MessageAnswer::Ok};
-    h.controller->StopGame();
+    h.controller->stopGame();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // the main keyboard's Enter
     QVERIFY(h.controller->isRunning());
 }
@@ -211,8 +211,8 @@ void TestWindow::enterPressesStartOnlyWhileItIsEnabled()
 void TestWindow::aRealReportComesBackOnEnterUntilOk()
 {
     WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
-    h.controller->StartGame();
-    h.controller->GuessHigher(); // right, not banked: the detailed report
+    h.controller->startGame();
+    h.controller->guessHigher(); // right, not banked: the detailed report
 
     int opened = 0;
     QString firstText;
@@ -230,7 +230,7 @@ void TestWindow::aRealReportComesBackOnEnterUntilOk()
         }
     };
     whenModalOpens(answer);
-    h.controller->StopGame();
+    h.controller->stopGame();
 
     QCOMPARE(opened, 2);
     QVERIFY(scoreShownDuringReport);
@@ -246,9 +246,9 @@ void TestWindow::lastScoreAppearsRightOfHelpAfterTheFirstGame()
     WindowHarness h(unequalNeighbours);
     auto *lastScore = h.window.findChild<QAction *>(QStringLiteral("mnuLastScore"));
     QVERIFY(lastScore && !lastScore->isVisible());
-    h.controller->StartGame();
+    h.controller->startGame();
     h.boxes.answers = {MessageAnswer::Ok};
-    h.controller->StopGame();
+    h.controller->stopGame();
 
     QVERIFY(lastScore->isVisible());
     QCOMPARE(lastScore->text(), QStringLiteral("          Last Sc&ore: 0"));
@@ -279,8 +279,8 @@ void TestWindow::ctrlF4AsksWithARealBoxWhileRunning()
     QFETCH(bool, closes);
     WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
     QVERIFY(h.active);
-    h.controller->StartGame();
-    h.controller->CountdownTick();
+    h.controller->startGame();
+    h.controller->countdownTick();
     bool closed = false;
     connect(&h.window, &GuessWindow::closed, this, [&] { closed = true; });
 
@@ -309,7 +309,7 @@ void TestWindow::arrowKeysAndSpacePlayFromAnyWidget()
 {
     WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
-    h.controller->StartGame(); // 0, hidden 7
+    h.controller->startGame(); // 0, hidden 7
     const GameState &s = h.controller->state();
 
     // A key acts while it is down; a press and release that both come before
@@ -350,8 +350,8 @@ void TestWindow::spaceOnAFocusedPauseButtonBanksAndPauses()
 {
     WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
-    h.controller->StartGame();
-    h.controller->GuessHigher(); // 100 on the current score
+    h.controller->startGame();
+    h.controller->guessHigher(); // 100 on the current score
     auto *pause = h.find<QPushButton>("cmdPause");
     QTest::mouseClick(pause, Qt::LeftButton);
     QTest::mouseClick(pause, Qt::LeftButton);
@@ -367,7 +367,7 @@ void TestWindow::clickingAGuessButtonLeavesTheFocusOffTheButtons()
 {
     WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
-    h.controller->StartGame(); // 0, hidden 7: Higher is right, then 7 against 4 Lower is right
+    h.controller->startGame(); // 0, hidden 7: Higher is right, then 7 against 4 Lower is right
     for (const char *name : {"cmdHigher", "cmdLower", "cmdBank"}) {
         const GameState before = h.controller->state();
         QTest::mouseClick(h.find<QPushButton>(name), Qt::LeftButton);

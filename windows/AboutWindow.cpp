@@ -103,7 +103,7 @@ void AboutWindow::showCentred()
     activateWindow();
 }
 
-void AboutWindow::CloseAbout()
+void AboutWindow::closeAbout()
 {
     if (!m_closedSaid) {
         m_closedSaid = true;
@@ -115,20 +115,20 @@ void AboutWindow::CloseAbout()
 void AboutWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        CloseAbout();
+        closeAbout();
 }
 
 void AboutWindow::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && !event->isAutoRepeat())
-        CloseAbout();
+        closeAbout();
     else
         QWidget::keyReleaseEvent(event);
 }
 
 void AboutWindow::closeEvent(QCloseEvent *event)
 {
-    // Alt+F4 and the desktop's own close come here without CloseAbout.
+    // Alt+F4 and the desktop's own close come here without closeAbout.
     if (!m_closedSaid) {
         m_closedSaid = true;
         emit closed();
@@ -141,14 +141,14 @@ bool AboutWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyRelease && watched != m_exit) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) {
-            CloseAbout();
+            closeAbout();
             return true;
         }
     }
     if (watched == m_exit && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::LeftButton && m_exit->rect().contains(mouse->position().toPoint())) {
-            CloseAbout();
+            closeAbout();
             return true;
         }
     }

@@ -17,7 +17,7 @@ public:
     explicit AboutWindow(QWidget *parent = nullptr);
 
     void showCentred();
-    void CloseAbout();
+    void closeAbout();
 
 signals:
     void closed();

@@ -182,7 +182,7 @@ void GuessWindow::createControls()
     for (WrappingButton *guess : {cmdHigher, cmdLower, cmdBank})
         connect(guess, &WrappingButton::mouseUp, this, [this] {
             if (m_controller)
-                m_controller->ReleaseGuessFocus();
+                m_controller->releaseGuessFocus();
         });
 }
 
@@ -229,21 +229,21 @@ void GuessWindow::attach(GameController &controller)
 {
     m_controller = &controller;
     auto button = [this](Control control) { return static_cast<QPushButton *>(widgetFor(control)); };
-    connect(button(Control::cmdStart), &QPushButton::clicked, &controller, &GameController::StartGame);
-    connect(button(Control::cmdStop), &QPushButton::clicked, &controller, &GameController::StopGame);
-    connect(button(Control::cmdPause), &QPushButton::clicked, &controller, &GameController::TogglePause);
-    connect(button(Control::cmdHigher), &QPushButton::clicked, &controller, &GameController::GuessHigher);
-    connect(button(Control::cmdLower), &QPushButton::clicked, &controller, &GameController::GuessLower);
-    connect(button(Control::cmdBank), &QPushButton::clicked, &controller, &GameController::BankScore);
+    connect(button(Control::cmdStart), &QPushButton::clicked, &controller, &GameController::startGame);
+    connect(button(Control::cmdStop), &QPushButton::clicked, &controller, &GameController::stopGame);
+    connect(button(Control::cmdPause), &QPushButton::clicked, &controller, &GameController::togglePause);
+    connect(button(Control::cmdHigher), &QPushButton::clicked, &controller, &GameController::guessHigher);
+    connect(button(Control::cmdLower), &QPushButton::clicked, &controller, &GameController::guessLower);
+    connect(button(Control::cmdBank), &QPushButton::clicked, &controller, &GameController::bankScore);
 
-    connect(actionFor(Control::mnuStart), &QAction::triggered, &controller, &GameController::StartFromMenu);
-    connect(actionFor(Control::mnuStop), &QAction::triggered, &controller, &GameController::StopGame);
-    connect(actionFor(Control::mnuPause), &QAction::triggered, &controller, &GameController::TogglePause);
-    connect(actionFor(Control::mnuLastScore), &QAction::triggered, &controller, &GameController::ShowLastScore);
+    connect(actionFor(Control::mnuStart), &QAction::triggered, &controller, &GameController::startFromMenu);
+    connect(actionFor(Control::mnuStop), &QAction::triggered, &controller, &GameController::stopGame);
+    connect(actionFor(Control::mnuPause), &QAction::triggered, &controller, &GameController::togglePause);
+    connect(actionFor(Control::mnuLastScore), &QAction::triggered, &controller, &GameController::showLastScore);
     connect(findChild<QAction *>(QStringLiteral("mnuSubHelp")), &QAction::triggered, &controller,
-            &GameController::ShowHelp);
+            &GameController::showHelp);
 
-    controller.Load();
+    controller.load();
 }
 
 void GuessWindow::showCentred()
@@ -273,7 +273,7 @@ void GuessWindow::openAbout()
     about->showCentred();
 }
 
-void GuessWindow::setEnabled(Control control, bool enabled)
+void GuessWindow::setControlEnabled(Control control, bool enabled)
 {
     if (QAction *action = actionFor(control)) {
         action->setEnabled(enabled);
@@ -285,15 +285,15 @@ void GuessWindow::setEnabled(Control control, bool enabled)
     widget->setEnabled(enabled);
 }
 
-void GuessWindow::setVisible(Control control, bool visible)
+void GuessWindow::showControl(Control control, bool shown)
 {
     if (QAction *action = actionFor(control))
-        action->setVisible(visible);
+        action->setVisible(shown);
     else
-        widgetFor(control)->setVisible(visible);
+        widgetFor(control)->setVisible(shown);
 }
 
-void GuessWindow::setText(Control control, const QString &text)
+void GuessWindow::setCaption(Control control, const QString &text)
 {
     if (QAction *action = actionFor(control)) {
         action->setText(text);
@@ -333,7 +333,7 @@ void GuessWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (m_controller && !m_controller->ConfirmClose()) {
+    if (m_controller && !m_controller->confirmClose()) {
         event->ignore();
         return;
     }

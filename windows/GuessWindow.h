@@ -26,18 +26,15 @@ public:
 
     explicit GuessWindow(QWidget *parent = nullptr);
 
-    // Wires the buttons and menus to the controller and runs its Load step.
+    // Wires the buttons and menus to the controller and runs its load step.
     void attach(GameController &controller);
     void showCentred();
 
-    void setEnabled(Control control, bool enabled) override;
-    void setVisible(Control control, bool visible) override;
-    void setText(Control control, const QString &text) override;
+    void setControlEnabled(Control control, bool enabled) override;
+    void showControl(Control control, bool shown) override;
+    void setCaption(Control control, const QString &text) override;
     void lightRung(int ladderPoints) override;
     void giveFocus(Control control) override;
-
-    using QMainWindow::setEnabled;
-    using QMainWindow::setVisible;
 
     // Disables this window and opens the About window in front of it.
     void openAbout();

@@ -109,9 +109,9 @@ void reachState(WindowHarness &h, const QString &state)
     h.window.findChild<QAction *>(QStringLiteral("mnuStart"))->trigger();
     // The scripted numbers start 0, then 7: Higher is right, Lower wrong.
     if (state == QLatin1String("right"))
-        h.controller->GuessHigher();
+        h.controller->guessHigher();
     else if (state == QLatin1String("wrong"))
-        h.controller->GuessLower();
+        h.controller->guessLower();
 }
 
 // Text the platform's own fonts cannot fit into its widget: the grab would

@@ -16,7 +16,7 @@ struct ControllerHarness {
     explicit ControllerHarness(std::deque<int> digits)
         : random(std::move(digits))
     {
-        controller.Load();
+        controller.load();
     }
 
     // The state of every control that the game's states set, on one line.

@@ -10,20 +10,20 @@
 #include <vector>
 
 // A keyboard a test sets by hand: a key's state is what the test put there,
-// and a query clears its pressed-since bit as the real one does.
+// and a query clears its pressed-since flag as the real one does.
 class FakeKeys final : public KeyStateSource {
 public:
     bool programInFront() const override { return inFront; }
-    int16_t queryKey(GameKey key) override
+    KeyState queryKey(GameKey key) override
     {
         queried.push_back(key);
-        const int16_t state = states[key];
-        states[key] = int16_t(state & ~pressedSinceQueryBit);
+        const KeyState state = states[key];
+        states[key].pressedSinceLastQuery = false;
         return state;
     }
 
     bool inFront = true;
-    std::map<GameKey, int16_t> states{{GameKey::Up, 0}, {GameKey::Down, 0}, {GameKey::Space, 0}};
+    std::map<GameKey, KeyState> states{{GameKey::Up, {}}, {GameKey::Down, {}}, {GameKey::Space, {}}};
     std::vector<GameKey> queried;
 };
 

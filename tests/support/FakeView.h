@@ -14,9 +14,9 @@
 // but the markers and the Last Score item).
 class FakeView final : public GameView {
 public:
-    void setEnabled(Control control, bool on) override { enabled[control] = on; }
-    void setVisible(Control control, bool on) override { visible[control] = on; }
-    void setText(Control control, const QString &value) override { text[control] = value; }
+    void setControlEnabled(Control control, bool on) override { enabled[control] = on; }
+    void showControl(Control control, bool on) override { visible[control] = on; }
+    void setCaption(Control control, const QString &value) override { text[control] = value; }
     void lightRung(int ladderPoints) override { litRung = ladderPoints; }
     void giveFocus(Control control) override
     {
