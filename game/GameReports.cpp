@@ -15,16 +15,22 @@ GameReports::GameReports(GameState &state, LastGame &last, MessageBoxService &bo
 void GameReports::reportGame()
 {
     if (m_state.totalScore != 0)
-        m_state.successRate = ReportTexts::successRate(m_state.totalScore, m_state.couldHaveScored);
+        m_state.successRate = ReportTexts::successRate(
+            {.totalScore = m_state.totalScore, .couldHaveScored = m_state.couldHaveScored});
 
     // Cancel, the detailed report's default, shows the same report again.
     const Message report = ReportTexts::endOfGameReport(m_state);
     while (m_boxes.ask(report) == MessageAnswer::Cancel) {
     }
 
-    m_last = LastGame{m_state.totalScore,     m_state.couldHaveScored, m_state.successRate,
-                      m_state.guessCount,     m_state.rightCount,      m_state.wrongCount,
-                      m_state.rightFromHigher, m_state.wrongFromHigher};
+    m_last = LastGame{.lastScore = m_state.totalScore,
+                      .lastCouldHave = m_state.couldHaveScored,
+                      .lastSuccessRate = m_state.successRate,
+                      .lastGuessCount = m_state.guessCount,
+                      .lastRightCount = m_state.rightCount,
+                      .lastWrongCount = m_state.wrongCount,
+                      .lastRightFromHigher = m_state.rightFromHigher,
+                      .lastWrongFromHigher = m_state.wrongFromHigher};
     m_listener.lastScoreItemShown(ReportTexts::lastScoreCaption(m_last.lastScore));
 }
 

@@ -14,21 +14,31 @@ std::string number(int64_t value)
     return std::to_string(value);
 }
 
+struct GuessFigures {
+    int guesses;
+    int right;
+    int wrong;
+    int rightFromHigher;
+    int wrongFromHigher;
+};
+
 // The four lines both detailed reports share: guesses, rights and wrongs, and
 // how each split between Higher and Lower.
-std::string guessLines(int n, int r, int w, int rh, int wh)
+std::string guessLines(const GuessFigures &g)
 {
-    return "Totally you guessed " + number(n) + "." + lineBreak
-        + "Out of which " + number(r) + " were Right and " + number(w) + " were Wrong." + lineBreak
-        + "Out of Right guesses, " + number(rh) + " from Higher and " + number(r - rh) + " from Lower." + lineBreak
-        + "Out of Wrong guesses, " + number(wh) + " from Higher and " + number(w - wh) + " from Lower." + lineBreak;
+    return "Totally you guessed " + number(g.guesses) + "." + lineBreak
+        + "Out of which " + number(g.right) + " were Right and " + number(g.wrong) + " were Wrong." + lineBreak
+        + "Out of Right guesses, " + number(g.rightFromHigher) + " from Higher and "
+        + number(g.right - g.rightFromHigher) + " from Lower." + lineBreak
+        + "Out of Wrong guesses, " + number(g.wrongFromHigher) + " from Higher and "
+        + number(g.wrong - g.wrongFromHigher) + " from Lower." + lineBreak;
 }
 
 } // namespace
 
-int16_t successRate(int32_t totalScore, int32_t couldHaveScored)
+int16_t successRate(Scores scores)
 {
-    const double rate = std::nearbyint(double(totalScore) * 100.0 / double(couldHaveScored));
+    const double rate = std::nearbyint(double(scores.totalScore) * 100.0 / double(scores.couldHaveScored));
     constexpr double top = std::numeric_limits<int16_t>::max();
     constexpr double bottom = std::numeric_limits<int16_t>::min();
     return static_cast<int16_t>(rate > top ? top : rate < bottom ? bottom : rate);
@@ -40,7 +50,11 @@ Message endOfGameReport(const GameState &s)
     const int32_t h = s.couldHaveScored;
     if (h != t) {
         const std::string excuse = t == 0 ? "Score 0 because you did not Bank Score! " : "";
-        return {guessLines(s.guessCount, s.rightCount, s.wrongCount, s.rightFromHigher, s.wrongFromHigher)
+        return {guessLines({.guesses = s.guessCount,
+                            .right = s.rightCount,
+                            .wrong = s.wrongCount,
+                            .rightFromHigher = s.rightFromHigher,
+                            .wrongFromHigher = s.wrongFromHigher})
                     + "Your score is " + number(t) + " but you could have scored " + number(h) + "." + lineBreak
                     + excuse + "Your success rate is " + number(s.successRate) + "%",
                 "Your score is " + number(t), MessageButtons::OkCancel, MessageIcon::None, MessageAnswer::Cancel};
@@ -53,8 +67,11 @@ Message endOfGameReport(const GameState &s)
 
 Message lastGameReport(const LastGame &g)
 {
-    return {guessLines(g.lastGuessCount, g.lastRightCount, g.lastWrongCount, g.lastRightFromHigher,
-                       g.lastWrongFromHigher)
+    return {guessLines({.guesses = g.lastGuessCount,
+                        .right = g.lastRightCount,
+                        .wrong = g.lastWrongCount,
+                        .rightFromHigher = g.lastRightFromHigher,
+                        .wrongFromHigher = g.lastWrongFromHigher})
                 + "Your score was " + number(g.lastScore) + " but you could have scored " + number(g.lastCouldHave)
                 + "." + lineBreak + "Your success rate was " + number(g.lastSuccessRate) + "%",
             "Your last score was " + number(g.lastScore), MessageButtons::Ok, MessageIcon::None, MessageAnswer::Ok};

@@ -15,19 +15,6 @@ Q_DECLARE_METATYPE(Message)
 
 namespace {
 
-GameState finishedGame(int n, int r, int w, int rh, int wh, int total, int could)
-{
-    GameState s;
-    s.guessCount = int16_t(n);
-    s.rightCount = int16_t(r);
-    s.wrongCount = int16_t(w);
-    s.rightFromHigher = int16_t(rh);
-    s.wrongFromHigher = int16_t(wh);
-    s.totalScore = total;
-    s.couldHaveScored = could;
-    return s;
-}
-
 struct Reporting {
     GameState state;
     LastGame last;
@@ -71,7 +58,7 @@ void TestReports::successRateRounding()
     QFETCH(int, total);
     QFETCH(int, could);
     QFETCH(int, rate);
-    QCOMPARE(int(ReportTexts::successRate(total, could)), rate);
+    QCOMPARE(int(ReportTexts::successRate({.totalScore = total, .couldHaveScored = could})), rate);
 }
 
 void TestReports::endOfGameReportForms_data()
@@ -79,9 +66,9 @@ void TestReports::endOfGameReportForms_data()
     QTest::addColumn<GameState>("state");
     QTest::addColumn<Message>("expected");
 
-    GameState detailed = finishedGame(7, 4, 3, 3, 1, 300, 800);
-    detailed.successRate = 38;
-    QTest::newRow("detailed") << detailed
+    QTest::newRow("detailed")
+        << GameState{.couldHaveScored = 800, .successRate = 38, .guessCount = 7, .rightCount = 4, .wrongCount = 3,
+                     .rightFromHigher = 3, .wrongFromHigher = 1, .totalScore = 300}
         << Message{"Totally you guessed 7.\r\n"
                    "Out of which 4 were Right and 3 were Wrong.\r\n"
                    "Out of Right guesses, 3 from Higher and 1 from Lower.\r\n"
@@ -90,7 +77,8 @@ void TestReports::endOfGameReportForms_data()
                    "Your success rate is 38%",
                    "Your score is 300", MessageButtons::OkCancel, MessageIcon::None, MessageAnswer::Cancel};
     QTest::newRow("detailed, nothing banked")
-        << finishedGame(2, 1, 1, 0, 1, 0, 300)
+        << GameState{.couldHaveScored = 300, .guessCount = 2, .rightCount = 1, .wrongCount = 1,
+                     .rightFromHigher = 0, .wrongFromHigher = 1, .totalScore = 0}
         << Message{"Totally you guessed 2.\r\n"
                    "Out of which 1 were Right and 1 were Wrong.\r\n"
                    "Out of Right guesses, 0 from Higher and 1 from Lower.\r\n"
@@ -98,9 +86,11 @@ void TestReports::endOfGameReportForms_data()
                    "Your score is 0 but you could have scored 300.\r\n"
                    "Score 0 because you did not Bank Score! Your success rate is 0%",
                    "Your score is 0", MessageButtons::OkCancel, MessageIcon::None, MessageAnswer::Cancel};
-    QTest::newRow("no guesses") << finishedGame(0, 0, 0, 0, 0, 0, 0)
+    QTest::newRow("no guesses") << GameState{.couldHaveScored = 0, .guessCount = 0, .totalScore = 0}
         << Message{"Your score is 0. ", "Score", MessageButtons::Ok, MessageIcon::None, MessageAnswer::Ok};
-    QTest::newRow("everything banked") << finishedGame(3, 3, 0, 2, 0, 600, 600)
+    QTest::newRow("everything banked")
+        << GameState{.couldHaveScored = 600, .guessCount = 3, .rightCount = 3, .wrongCount = 0,
+                     .rightFromHigher = 2, .wrongFromHigher = 0, .totalScore = 600}
         << Message{"Your score is 600.\r\nSuccess Rate = 100%", "Score", MessageButtons::Ok, MessageIcon::None,
                    MessageAnswer::Ok};
 }
@@ -117,7 +107,8 @@ void TestReports::endOfGameReportForms()
 void TestReports::cancelShowsTheReportAgainUntilOk()
 {
     Reporting r;
-    r.state = finishedGame(4, 2, 2, 1, 1, 100, 600);
+    r.state = GameState{.couldHaveScored = 600, .guessCount = 4, .rightCount = 2, .wrongCount = 2,
+                        .rightFromHigher = 1, .wrongFromHigher = 1, .totalScore = 100};
     // The first answer is what Enter gives: the default button.
     r.boxes.whileOpen = [&](const Message &shown) {
         if (r.boxes.shown.size() == 1)
@@ -160,7 +151,8 @@ void TestReports::aGameWithoutGuessesIsReportedAsZeroEverywhere()
 void TestReports::aPerfectGameIsRememberedAtOneHundredPercent()
 {
     Reporting r;
-    r.state = finishedGame(2, 2, 0, 1, 0, 300, 300);
+    r.state = GameState{.couldHaveScored = 300, .guessCount = 2, .rightCount = 2, .wrongCount = 0,
+                        .rightFromHigher = 1, .wrongFromHigher = 0, .totalScore = 300};
     r.reports.reportGame();
     QCOMPARE(r.boxes.shown.back().text, std::string("Your score is 300.\r\nSuccess Rate = 100%"));
     r.reports.showLastScore();
@@ -169,7 +161,14 @@ void TestReports::aPerfectGameIsRememberedAtOneHundredPercent()
 
 void TestReports::lastScoreReportsTheLastGameInDetail()
 {
-    LastGame last{1500, 2100, 71, 9, 6, 3, 4, 2};
+    const LastGame last{.lastScore = 1500,
+                        .lastCouldHave = 2100,
+                        .lastSuccessRate = 71,
+                        .lastGuessCount = 9,
+                        .lastRightCount = 6,
+                        .lastWrongCount = 3,
+                        .lastRightFromHigher = 4,
+                        .lastWrongFromHigher = 2};
     const Message m = ReportTexts::lastGameReport(last);
     QCOMPARE(m.text, std::string("Totally you guessed 9.\r\n"
                                  "Out of which 6 were Right and 3 were Wrong.\r\n"
