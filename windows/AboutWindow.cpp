@@ -3,6 +3,7 @@
 #include "AboutWindow.h"
 
 #include "Centring.h"
+#include "FormHelpers.h"
 #include "GameFonts.h"
 #include "Twips.h"
 
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+using FormHelpers::setColours;
 using GameFonts::Weight;
 
 namespace {
@@ -20,24 +22,11 @@ const QString authorName = QStringLiteral("K-Team");
 const QString homePage = QStringLiteral("https://klimbo.example.org/");
 const QString emailAddress = QStringLiteral("k-team@example.org");
 
-void setColours(QWidget *widget, const QColor &text, const QColor &background)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Base, background);
-    widget->setPalette(palette);
-}
-
 QLabel *makeLabel(const char *name, const QString &text, QRect geometry, const QFont &font, const QColor &colour,
                   QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->move(geometry.topLeft());
-    label->resize(label->sizeHint()); // auto-size
+    QLabel *label = FormHelpers::makeLabel(name, text, geometry, font, parent);
+    FormHelpers::autoSize(label);
     setColours(label, colour, Qt::black);
     return label;
 }

@@ -4,8 +4,10 @@
 
 #include "AboutWindow.h"
 #include "Centring.h"
+#include "FormHelpers.h"
 #include "GameController.h"
 #include "GameFonts.h"
+#include "GameRules.h"
 #include "PictureBox.h"
 #include "Pictures.h"
 #include "Twips.h"
@@ -21,9 +23,27 @@
 #include <QPointer>
 #include <QPushButton>
 
+using FormHelpers::autoSize;
+using FormHelpers::makeLabel;
+using FormHelpers::setTextColour;
 using GameFonts::Weight;
 
 namespace {
+
+QFont scoreFont()
+{
+    return GameFonts::sansSerif(9.75, Weight::Bold);
+}
+
+QFont bigBoldFont()
+{
+    return GameFonts::sansSerif(12, Weight::Bold);
+}
+
+QFont controlFont()
+{
+    return GameFonts::sansSerif(9.75);
+}
 
 const QColor litRungColour(255, 0, 0);
 const QColor unlitRungColour(0, 0, 0);
@@ -44,22 +64,6 @@ QFrame *makeFrame(const char *name, QRect geometry, QWidget *parent)
     return frame;
 }
 
-QLabel *makeLabel(const char *name, const QString &text, QRect geometry, const QFont &font, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-// Auto-size labels keep their top-left corner and take the size of their text.
-void autoSize(QLabel *label)
-{
-    label->resize(label->sizeHint());
-}
-
 WrappingButton *makeButton(const char *name, const QString &caption, QRect geometry, QWidget *parent)
 {
     auto *button = new WrappingButton(caption, parent);
@@ -68,15 +72,6 @@ WrappingButton *makeButton(const char *name, const QString &caption, QRect geome
     // A focused button takes Enter as well as Space, as buttons on a desktop do.
     button->setAutoDefault(true);
     return button;
-}
-
-// In every colour group: the figures keep their colours while the About
-// window has the main window disabled and the game runs on behind it.
-void setTextColour(QWidget *widget, const QColor &colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::All, QPalette::WindowText, colour);
-    widget->setPalette(palette);
 }
 
 } // namespace
@@ -102,24 +97,40 @@ void GuessWindow::createControls()
     setCentralWidget(client);
     m_focusRest = client;
 
-    const QFont scoreFont = GameFonts::sansSerif(9.75, Weight::Bold);
-    const QFont bigBold = GameFonts::sansSerif(12, Weight::Bold);
-    const QFont controlFont = GameFonts::sansSerif(9.75);
+    // In this order: it is the order of the tab chain.
+    createScoresFrame(client);
+    createButtonsFrame(client);
+    createControlFrame(client);
+    createPointsFrame(client);
+    createShortcutsLine(client);
+}
 
+void GuessWindow::createScoresFrame(QWidget *client)
+{
     QFrame *scores = makeFrame("frmScores", twipsRect(1320, 2475, 3375, 705), client);
-    makeLabel("lblScr", QStringLiteral("Current Score : "), twipsRect(120, 120, 1575, 255), scoreFont, scores);
-    auto *lblScore = makeLabel("lblScore", QStringLiteral("0"), twipsRect(1800, 120, 975, 240), scoreFont, scores);
+    makeLabel("lblScr", QStringLiteral("Current Score : "), twipsRect(120, 120, 1575, 255), scoreFont(), scores);
+    QLabel *lblScore = makeLabel("lblScore", QStringLiteral("0"), twipsRect(1800, 120, 975, 240), scoreFont(), scores);
     autoSize(lblScore);
-    makeLabel("lblScrMain", QStringLiteral("Total Score : "), twipsRect(315, 405, 1455, 255), scoreFont, scores);
-    auto *lblMainScore =
-        makeLabel("lblMainScore", QStringLiteral("0"), twipsRect(1800, 420, 975, 240), scoreFont, scores);
+    lblScore->setAccessibleDescription(QStringLiteral("Current score"));
+    makeLabel("lblScrMain", QStringLiteral("Total Score : "), twipsRect(315, 405, 1455, 255), scoreFont(), scores);
+    QLabel *lblMainScore =
+        makeLabel("lblMainScore", QStringLiteral("0"), twipsRect(1800, 420, 975, 240), scoreFont(), scores);
+    lblMainScore->setAccessibleDescription(QStringLiteral("Total score"));
 
+    m_widgets[Control::lblScore] = lblScore;
+    m_widgets[Control::lblMainScore] = lblMainScore;
+}
+
+void GuessWindow::createButtonsFrame(QWidget *client)
+{
     QFrame *buttons = makeFrame("frmButtons", twipsRect(1320, 1080, 3375, 1215), client);
     auto *cmdHigher = makeButton("cmdHigher", QStringLiteral("&Higher"), twipsRect(120, 180, 1215, 460), buttons);
     auto *cmdLower = makeButton("cmdLower", QStringLiteral("&Lower"), twipsRect(120, 690, 1215, 460), buttons);
     auto *cmdBank = makeButton("cmdBank", QStringLiteral("&Bank Score!"), twipsRect(2190, 180, 1095, 990), buttons);
-    cmdBank->setFont(bigBold);
-    auto *lblNumber = makeLabel("lblNumber", QString(), twipsRect(1560, 180, 195, 375), bigBold, buttons);
+    cmdBank->setFont(bigBoldFont());
+    QLabel *lblNumber = makeLabel("lblNumber", QString(), twipsRect(1560, 180, 195, 375), bigBoldFont(), buttons);
+    lblNumber->setAccessibleDescription(QStringLiteral("Present number"));
+
     PictureBox::registerAccessibility();
     auto *imgRight = new PictureBox(Pictures::paintRightMarker, buttons);
     imgRight->setObjectName(QStringLiteral("imgRight"));
@@ -132,51 +143,13 @@ void GuessWindow::createControls()
     imgWrong->setGeometry(twipsRect(1575, 840, 270, 270));
     imgWrong->hide();
 
-    QFrame *control = makeFrame("frmControl", twipsRect(1320, -90, 3375, 1095), client);
-    auto *cmdStart = makeButton("cmdStart", QStringLiteral("&Start"), twipsRect(120, 240, 1000, 375), control);
-    cmdStart->setFont(controlFont);
-    cmdStart->setDefault(true);
-    auto *cmdStop = makeButton("cmdStop", QStringLiteral("S&top"), twipsRect(1200, 240, 1000, 375), control);
-    cmdStop->setFont(controlFont);
-    auto *cmdPause = makeButton("cmdPause", QStringLiteral("&Pause"), twipsRect(2280, 240, 1000, 375), control);
-    cmdPause->setFont(controlFont);
-    auto *lblTime = makeLabel("lblTime", QStringLiteral("60"), twipsRect(1470, 675, 375, 375),
-                              GameFonts::sansSerif(13.5, Weight::Bold), control);
-    lblTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTextColour(lblTime, timeColour);
+    m_widgets[Control::cmdHigher] = cmdHigher;
+    m_widgets[Control::cmdLower] = cmdLower;
+    m_widgets[Control::cmdBank] = cmdBank;
+    m_widgets[Control::lblNumber] = lblNumber;
+    m_widgets[Control::imgRight] = imgRight;
+    m_widgets[Control::imgWrong] = imgWrong;
 
-    QFrame *points = makeFrame("frmPoints", twipsRect(0, -90, 1215, 3270), client);
-    auto *picture1 = new PictureBox(Pictures::paintLadderSky, points);
-    picture1->setObjectName(QStringLiteral("Picture1"));
-    picture1->setAccessibleName(QStringLiteral("Points ladder"));
-    picture1->setGeometry(twipsRect(30, 120, 1145, 3120));
-    for (int index = 0; index < ladderRungs; ++index) {
-        const QString caption = QStringLiteral("%1").arg(index * 100, 3, 10, QLatin1Char('0'));
-        const QByteArray name = "lblPoints_" + QByteArray::number(index);
-        QLabel *rung = makeLabel(name.constData(), caption, twipsRect(360, 2760 - 330 * index, 465, 300), bigBold,
-                                 picture1);
-        if (index != 0)
-            autoSize(rung);
-        rung->setAccessibleDescription(unlitRungDescription);
-        m_rungs[index] = rung;
-    }
-
-    auto *lblShortcuts =
-        makeLabel("lblShortcuts", QStringLiteral("Shortcut Keys: Higher = Up, Lower = Down, Bank Score! = Space"),
-                  twipsRect(45, 3240, 4680, 195), font(), client);
-    autoSize(lblShortcuts);
-
-    lblNumber->setAccessibleDescription(QStringLiteral("Present number"));
-    lblScore->setAccessibleDescription(QStringLiteral("Current score"));
-    lblMainScore->setAccessibleDescription(QStringLiteral("Total score"));
-    lblTime->setAccessibleDescription(QStringLiteral("Seconds left"));
-
-    m_widgets = {
-        {Control::cmdStart, cmdStart}, {Control::cmdStop, cmdStop},       {Control::cmdPause, cmdPause},
-        {Control::cmdHigher, cmdHigher}, {Control::cmdLower, cmdLower},   {Control::cmdBank, cmdBank},
-        {Control::lblNumber, lblNumber}, {Control::lblScore, lblScore},   {Control::lblMainScore, lblMainScore},
-        {Control::lblTime, lblTime},     {Control::imgRight, imgRight},   {Control::imgWrong, imgWrong},
-    };
     // A guess button lets go of the focus whenever a mouse button is released
     // on it, once its click has run.
     for (WrappingButton *guess : {cmdHigher, cmdLower, cmdBank})
@@ -184,6 +157,55 @@ void GuessWindow::createControls()
             if (m_controller)
                 m_controller->releaseGuessFocus();
         });
+}
+
+void GuessWindow::createControlFrame(QWidget *client)
+{
+    QFrame *control = makeFrame("frmControl", twipsRect(1320, -90, 3375, 1095), client);
+    auto *cmdStart = makeButton("cmdStart", QStringLiteral("&Start"), twipsRect(120, 240, 1000, 375), control);
+    cmdStart->setFont(controlFont());
+    cmdStart->setDefault(true);
+    auto *cmdStop = makeButton("cmdStop", QStringLiteral("S&top"), twipsRect(1200, 240, 1000, 375), control);
+    cmdStop->setFont(controlFont());
+    auto *cmdPause = makeButton("cmdPause", QStringLiteral("&Pause"), twipsRect(2280, 240, 1000, 375), control);
+    cmdPause->setFont(controlFont());
+    QLabel *lblTime = makeLabel("lblTime", QStringLiteral("60"), twipsRect(1470, 675, 375, 375),
+                                GameFonts::sansSerif(13.5, Weight::Bold), control);
+    lblTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setTextColour(lblTime, timeColour);
+    lblTime->setAccessibleDescription(QStringLiteral("Seconds left"));
+
+    m_widgets[Control::cmdStart] = cmdStart;
+    m_widgets[Control::cmdStop] = cmdStop;
+    m_widgets[Control::cmdPause] = cmdPause;
+    m_widgets[Control::lblTime] = lblTime;
+}
+
+void GuessWindow::createPointsFrame(QWidget *client)
+{
+    QFrame *points = makeFrame("frmPoints", twipsRect(0, -90, 1215, 3270), client);
+    auto *picture1 = new PictureBox(Pictures::paintLadderSky, points);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    picture1->setAccessibleName(QStringLiteral("Points ladder"));
+    picture1->setGeometry(twipsRect(30, 120, 1145, 3120));
+    for (int index = 0; index < ladderRungs; ++index) {
+        const QString caption = QStringLiteral("%1").arg(index * GameRules::rungStep, 3, 10, QLatin1Char('0'));
+        const QByteArray name = "lblPoints_" + QByteArray::number(index);
+        QLabel *rung = makeLabel(name.constData(), caption, twipsRect(360, 2760 - 330 * index, 465, 300),
+                                 bigBoldFont(), picture1);
+        if (index != 0)
+            autoSize(rung);
+        rung->setAccessibleDescription(unlitRungDescription);
+        m_rungs[index] = rung;
+    }
+}
+
+void GuessWindow::createShortcutsLine(QWidget *client)
+{
+    QLabel *lblShortcuts =
+        makeLabel("lblShortcuts", QStringLiteral("Shortcut Keys: Higher = Up, Lower = Down, Bank Score! = Space"),
+                  twipsRect(45, 3240, 4680, 195), font(), client);
+    autoSize(lblShortcuts);
 }
 
 void GuessWindow::createMenus()
@@ -312,7 +334,7 @@ void GuessWindow::setCaption(Control control, const QString &text)
 void GuessWindow::lightRung(int ladderPoints)
 {
     for (int index = 0; index < ladderRungs; ++index) {
-        const bool lit = index * 100 == ladderPoints;
+        const bool lit = index * GameRules::rungStep == ladderPoints;
         setTextColour(m_rungs[index], lit ? litRungColour : unlitRungColour);
         const QString &description = lit ? litRungDescription : unlitRungDescription;
         if (m_rungs[index]->accessibleDescription() != description)

@@ -49,6 +49,11 @@ protected:
 
 private:
     void createControls();
+    void createScoresFrame(QWidget *client);
+    void createButtonsFrame(QWidget *client);
+    void createControlFrame(QWidget *client);
+    void createPointsFrame(QWidget *client);
+    void createShortcutsLine(QWidget *client);
     void createMenus();
     QWidget *widgetFor(Control control) const;
     QAction *actionFor(Control control) const;
