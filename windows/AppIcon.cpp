@@ -2,16 +2,23 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "AppIcon.h"
 
+#include <QDirIterator>
+#include <QFileInfo>
+
 namespace AppIcon {
 
 QIcon icon()
 {
+    // Every size the build put into the program, those a window takes. The
+    // size is read from the name (klimbo-<size>.png) so that no picture is
+    // decoded before the desktop asks for it.
     QIcon icon;
-    // Title bars and task switchers take these; larger sizes would be sent to
-    // the display before the window maps and slow every start-up, and docks
-    // take the installed theme icon instead.
-    for (int size : {16, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/icons/klimbo-%1.png").arg(size), QSize(size, size));
+    QDirIterator pngs(QStringLiteral(":/icons"), {QStringLiteral("klimbo-*.png")}, QDir::Files);
+    while (pngs.hasNext()) {
+        const QString path = pngs.next();
+        const int size = QFileInfo(path).completeBaseName().section(QLatin1Char('-'), -1).toInt();
+        icon.addFile(path, QSize(size, size));
+    }
     return icon;
 }
 

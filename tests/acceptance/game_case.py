@@ -15,7 +15,7 @@ import sys
 import time
 import unittest
 
-from desktop import Desktop, stop_process, wait_until
+from testdesktop import TestDesktop, stop_process, wait_until
 from tally import Tally
 
 screen_reader = None  # imported once the desktop's accessibility bus is up
@@ -63,7 +63,7 @@ class GameCase(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.desktop = Desktop(os.path.join(output_dir(), cls.__name__))
+        cls.desktop = TestDesktop(os.path.join(output_dir(), cls.__name__))
         cls.desktop.start()
         # Only now: the screen reader side finds the accessibility bus from
         # the environment the desktop has just set up.

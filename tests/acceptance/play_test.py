@@ -6,7 +6,7 @@ import re
 import time
 
 import game_case
-from desktop import wait_until
+from testdesktop import wait_until
 from tally import Tally, rung_name
 
 # Enough guesses for right and wrong ones, a climb of two rungs, a bank and

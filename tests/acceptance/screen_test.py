@@ -10,7 +10,7 @@ import subprocess
 import sys
 
 import game_case
-from desktop import wait_until
+from testdesktop import wait_until
 
 SCALE = sys.argv[1] if len(sys.argv) > 1 else "1"
 # A point of the points ladder, in the window's own pixels before scaling:

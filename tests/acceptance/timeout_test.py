@@ -4,7 +4,7 @@
 import time
 
 import game_case
-from desktop import wait_until
+from testdesktop import wait_until
 
 # The minute itself, with room for a slow machine.
 MINUTE_AND_MORE = 100
