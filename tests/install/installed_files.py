@@ -10,6 +10,8 @@ import struct
 import subprocess
 import xml.etree.ElementTree as ElementTree
 
+import appstream_remarks
+
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 SVG_ROOT = "{http://www.w3.org/2000/svg}svg"
 
@@ -116,6 +118,10 @@ def check_references(root, paths, app_id, version):
     for fact, value in wanted.items():
         if facts[fact] != value:
             problems.append(f"{metainfo_name}: {fact} is {facts[fact]!r}, expected {value!r}")
+    # The menu shows the entry's Comment, the software centre the summary.
+    if component.findtext("summary") != entry.get("Comment"):
+        problems.append(f"{metainfo_name}: summary {component.findtext('summary')!r} differs from "
+                        f"the Comment {entry.get('Comment')!r} of {desktop_name}")
     if facts["binary"] not in binaries:
         problems.append(f"{metainfo_name}: provides binary {facts['binary']!r}, which is not installed")
     return problems
@@ -127,7 +133,8 @@ def check_with_appstream(root):
     command = ["appstreamcli", "validate-tree", "--no-net", "--pedantic", "--format=yaml", root]
     run = subprocess.run(command, capture_output=True, text=True, check=False)
     said = (run.stdout + run.stderr).strip()
-    if run.returncode != 0 or said:
+    faults = appstream_remarks.unexpected(said) if "Issues:" in said else said
+    if run.returncode != 0 or faults:
         return [f"appstreamcli validate-tree exited {run.returncode} and said:\n{said}"]
     return []
 
