@@ -7,6 +7,7 @@ say); then a short game through the keyboard: guesses, a bank, the help box,
 the About window, a stop with its report answered, and Ctrl+F4 to quit.
 """
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -65,6 +66,7 @@ def play(command, extra_env=None):
         time.sleep(0.3)
 
     servers = []
+    handed_over = False
     try:
         servers.append(subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
@@ -98,6 +100,7 @@ def play(command, extra_env=None):
             status = game.wait(60)
         except subprocess.TimeoutExpired:
             raise SessionFailed("the game did not close")
+        handed_over = True
         return status, display, work
     finally:
         for server in reversed(servers):
@@ -107,3 +110,6 @@ def play(command, extra_env=None):
                     server.wait(5)
                 except subprocess.TimeoutExpired:
                     server.kill()
+        # A session that failed hands no work folder to its caller to remove.
+        if not handed_over:
+            shutil.rmtree(work, ignore_errors=True)
