@@ -19,7 +19,7 @@ done <"$here/packages.txt"
 
 plural() { (($1 == 1)) && echo "$1 $2" || echo "$1 $2s"; }
 echo "Klimbo! needs $(plural ${#missing[@]} "Debian package") that this machine does not have yet:"
-echo "    ${missing[*]}" | fold -s -w 76 | sed '2,$s/^/    /'
+echo "    ${missing[*]}" | fold -s -w 76 | sed 's/ *$//; 2,$s/^/    /'
 
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
