@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "AppIcon.h"
+#include "DesktopSession.h"
 #include "KlimboGame.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    DesktopSession::expectOne();
     QApplication app(argc, argv);
+    DesktopSession::opened();
     QApplication::setApplicationName(QStringLiteral("Klimbo!"));
     QApplication::setApplicationVersion(QStringLiteral(KLIMBO_VERSION));
     // Lets Wayland docks match the window to the installed menu entry and icon.
