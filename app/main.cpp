@@ -3,6 +3,7 @@
 #include "AppIcon.h"
 #include "DesktopSession.h"
 #include "KlimboGame.h"
+#include "OutsideDestroyWatch.h"
 
 #include <QApplication>
 
@@ -18,6 +19,8 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(AppIcon::icon());
 
     KlimboGame game;
+    OutsideDestroyWatch destroyWatch(game.window());
+    app.installNativeEventFilter(&destroyWatch);
     QObject::connect(&game.window(), &GuessWindow::closed, &app, &QCoreApplication::quit);
     game.window().showCentred();
     return app.exec();
