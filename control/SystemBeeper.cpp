@@ -25,21 +25,45 @@ bool isSocket(const std::string &path)
     return stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
+enum class SoundServer { None, OwnSession, Named };
+
 // Whether the desktop's sound server is there to be asked. Without one the
 // sound server's client library would make folders of its own in the home
 // and temporary folders on every try, and start no server anyway.
-bool soundServerRunning()
+SoundServer findSoundServer()
 {
     if (!environment("PULSE_SERVER").empty())
-        return true;
-    std::string runtime = environment("PULSE_RUNTIME_PATH");
-    if (runtime.empty()) {
-        const std::string userRuntime = environment("XDG_RUNTIME_DIR");
-        if (userRuntime.empty())
-            return false;
-        runtime = userRuntime + "/pulse";
-    }
-    return isSocket(runtime + "/native");
+        return SoundServer::Named;
+    const std::string runtime = environment("PULSE_RUNTIME_PATH");
+    if (!runtime.empty())
+        return isSocket(runtime + "/native") ? SoundServer::Named : SoundServer::None;
+    const std::string userRuntime = environment("XDG_RUNTIME_DIR");
+    return !userRuntime.empty() && isSocket(userRuntime + "/pulse/native") ? SoundServer::OwnSession
+                                                                           : SoundServer::None;
+}
+
+bool exists(const std::string &path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+// The sound server's client sends a cookie when it connects, and creates a
+// cookie file in the home folder when the user has none. The server of the
+// user's own session, in their runtime folder, knows its clients by their
+// user id and does not need it: where no cookie exists, the client is given
+// an all-zero one to read instead of writing a new file.
+void lendZeroCookieIfNoneExists()
+{
+    if (!environment("PULSE_COOKIE").empty())
+        return;
+    const std::string home = environment("HOME");
+    std::string config = environment("XDG_CONFIG_HOME");
+    if (config.empty())
+        config = home + "/.config";
+    if (exists(config + "/pulse/cookie") || (!home.empty() && exists(home + "/.pulse-cookie")))
+        return;
+    setenv("PULSE_COOKIE", "/dev/zero", 0);
 }
 
 // The bell of the freedesktop sound theme, the theme the event-sound library
@@ -120,12 +144,15 @@ void SystemBeeper::beep()
 bool SystemBeeper::openContext()
 {
     m_unavailable = true; // until the context is there
-    if (!soundServerRunning())
+    const SoundServer server = findSoundServer();
+    if (server == SoundServer::None)
         return false;
     auto library = std::make_unique<Library>();
     library->bell = bellFile();
     if (library->bell.empty() || !library->load())
         return false;
+    if (server == SoundServer::OwnSession)
+        lendZeroCookieIfNoneExists();
     ++m_libraryCalls;
     if (library->create(&m_context) != CA_SUCCESS) {
         m_context = nullptr;

@@ -21,8 +21,8 @@
 
 namespace {
 
-const QByteArray variables[] = {"HOME", "XDG_RUNTIME_DIR", "PULSE_SERVER", "PULSE_RUNTIME_PATH", "CANBERRA_DRIVER",
-                                "PULSE_CLIENTCONFIG"};
+const QByteArray variables[] = {"HOME",         "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME",    "PULSE_SERVER",
+                                "PULSE_COOKIE", "CANBERRA_DRIVER", "PULSE_RUNTIME_PATH", "PULSE_CLIENTCONFIG"};
 
 // A socket file where the sound server's would be, with nobody behind it:
 // what a crashed server leaves, or a server that answers nothing.
