@@ -4,7 +4,9 @@
 A private X server with a light window manager, a session bus with the
 accessibility bus behind it, and the game started through a wrapper (strace,
 say); then a short game through the keyboard: guesses, a bank, the help box,
-the About window, a stop with its report answered, and Ctrl+F4 to quit.
+the About window, a stop with its report answered; then a game left to run
+out (when asked for), its last five seconds beeping, its report answered,
+and Ctrl+F4 to quit.
 """
 import os
 import subprocess
@@ -32,13 +34,14 @@ def _wait_for(predicate, seconds):
     return False
 
 
-def play(command, extra_env=None):
+def play(command, extra_env=None, work=None, to_time_out=False):
     """Runs command (the game, perhaps behind a wrapper) for one session.
 
     Returns (exit status, display number, work folder). The work folder is
-    the session's XDG_RUNTIME_DIR; the caller removes it.
+    the session's XDG_RUNTIME_DIR, made here unless given; the caller
+    removes it.
     """
-    work = tempfile.mkdtemp(prefix="klimbo-session-")
+    work = work or tempfile.mkdtemp(prefix="klimbo-session-")
     display = _free_display()
     env = dict(os.environ, DISPLAY=":%d" % display, XDG_RUNTIME_DIR=work, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.pop("QT_QPA_PLATFORM", None)
@@ -55,8 +58,8 @@ def play(command, extra_env=None):
         xdotool("keyup", key)
         time.sleep(0.1)
 
-    def window():
-        found = xdotool("search", "--onlyvisible", "--name", "^Klimbo!$").split()
+    def window(name="^Klimbo!$"):
+        found = xdotool("search", "--onlyvisible", "--name", name).split()
         return found[0] if found else None
 
     def point_at_window():
@@ -93,6 +96,16 @@ def play(command, extra_env=None):
         press("Tab")      # from the default button to OK
         press("space")
         time.sleep(0.5)
+        if to_time_out:
+            point_at_window()
+            press("F2")   # nothing guessed: the short report
+            if not _wait_for(lambda: window("^Score$"), 100):
+                raise SessionFailed("no report at the time-out")
+            xdotool("mousemove", "--window", window("^Score$"), "20", "20")
+            time.sleep(0.3)
+            press("Return")
+            time.sleep(0.5)
+        point_at_window()
         press("ctrl+F4")  # idle: closes without asking
         try:
             status = game.wait(60)
