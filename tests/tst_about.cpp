@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -70,6 +71,10 @@ void TestAbout::closing()
     QPointer<AboutWindow> watch(about);
     QVERIFY(!h.window.isEnabled());
     QVERIFY(QTest::qWaitForWindowActive(about));
+    // Over the game for the desktop, though no widget's child.
+    QVERIFY(about->windowHandle());
+    QCOMPARE(about->windowHandle()->transientParent(), h.window.windowHandle());
+    QCOMPARE(about->parentWidget(), nullptr);
 
     const QStringList words = action.split(QLatin1Char(' '));
     QWidget *target = words.size() < 2 || words[0] == QLatin1String("key") || words[1] == QLatin1String("frmAbout")

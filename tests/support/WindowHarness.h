@@ -20,6 +20,7 @@ struct WindowHarness {
         : random(std::move(digits))
         , game(kind == Boxes::Real ? static_cast<MessageBoxService &>(realBoxes) : boxes, random, beeper)
     {
+        realBoxes.setOwner(&window);
         window.show();
         window.activateWindow();
         active = QTest::qWaitForWindowActive(&window);

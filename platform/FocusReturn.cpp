@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#include "FocusReturn.h"
+
+#include "X11Focus.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Long enough for a window manager to have seen the closed window go.
+constexpr int retriesMs[] = {100, 300, 700};
+
+} // namespace
+
+void giveBackFocus(QWidget *window)
+{
+    if (!window || !window->isVisible())
+        return;
+    window->activateWindow();
+    const QPointer<QWidget> target(window);
+    for (int delay : retriesMs)
+        QTimer::singleShot(delay, window, [target] {
+            // Asked again even when Qt believes it has the focus: it does
+            // not hear that the window manager has given the focus to
+            // nobody, only where it went.
+            if (target && target->isVisible() && target->isEnabled()) {
+                target->activateWindow();
+                takeFocusNobodyHas(*target);
+            }
+        });
+}
