@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -36,6 +37,7 @@ private slots:
     }
     void closing_data();
     void closing();
+    void opensOverTheGameWhereverItStands();
     void focusStartsInTheHomePageAndTabStaysInTheTextBoxes();
     void afterAboutTheFocusIsBackOffTheButtons_data();
     void afterAboutTheFocusIsBackOffTheButtons();
@@ -101,6 +103,20 @@ void TestAbout::closing()
     if (watch)
         watch->close();
     QVERIFY(h.window.isEnabled()); // never left disabled
+}
+
+void TestAbout::opensOverTheGameWhereverItStands()
+{
+    WindowHarness h(unequalNeighbours);
+    // The player has moved the game to the screen's top left corner.
+    const QRect free = h.window.screen()->availableGeometry();
+    h.window.move(free.topLeft());
+    QTRY_COMPARE(h.window.frameGeometry().topLeft(), free.topLeft());
+    QTest::keyClick(&h.window, Qt::Key_F5);
+    AboutWindow *about = visibleAbout();
+    QVERIFY(about);
+    QVERIFY((about->frameGeometry().center() - h.window.frameGeometry().center()).manhattanLength() <= 2);
+    about->close();
 }
 
 void TestAbout::focusStartsInTheHomePageAndTabStaysInTheTextBoxes()

@@ -290,6 +290,34 @@ class PlayTest(game_case.GameCase):
                 self.wait_for("the main window to take input again", lambda v: v.frame.enabled)
                 self.check_phase(phase)
 
+    def test_boxes_and_the_about_window_open_over_the_game_wherever_it_stands(self):
+        if self.desktop.wayland:
+            # A Wayland program has no say in where its windows open: sway
+            # puts every new floating window in the middle of the screen,
+            # tied to another or not.
+            self.skipTest("the compositor places the windows")
+        # The player has moved the game to a corner, far from the screen's
+        # middle where a box tied to nothing would open.
+        self.desktop.move_window(self.window, 0, 0)
+        left, top, width, height = self.desktop.geometry(self.window)
+        for opener, title, closer in (("F1", "Help", "Return"), ("F5", "About Me", "Escape")):
+            with self.subTest(window=title):
+                self.desktop.point_into(self.window)
+                self.tap(opener)
+                window = wait_until(f"the {title} window",
+                                    lambda: next(iter(self.desktop.windows_of(self.process.pid, f"^{title}$")), None))
+                x, y, w, h = self.desktop.geometry(window)
+                self.log(f"{title} at {x},{y} {w}x{h}, the game at {left},{top} {width}x{height}")
+                # Closed before the check, so that the next window opens
+                # whatever this one showed.
+                self.desktop.point_into(window)
+                self.tap(closer)
+                wait_until(f"the {title} window to close", lambda: window not in self.desktop.windows_of(self.process.pid))
+                centre = (x + w // 2, y + h // 2)
+                self.assertTrue(left <= centre[0] < left + width and top <= centre[1] < top + height,
+                                f"the {title} window's middle {centre} is over the game "
+                                f"({left},{top} {width}x{height})")
+
     def test_the_keys_act_at_once_after_a_box_or_the_about_window_closes_by_keyboard(self):
         # The player's mouse rests away from the game: under a window manager
         # whose focus follows the mouse, nothing but the game itself can give

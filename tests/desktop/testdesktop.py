@@ -382,6 +382,17 @@ class TestDesktop:
             values[key] = int(value)
         return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
 
+    def move_window(self, window, x, y):
+        """Moves a window as its player drags it, to the point of the screen
+        (its frame's corner or its content's, as the window manager reads
+        the request); waits until the window manager has done it."""
+        self.xdotool("windowmove", window, x, y)
+
+        def moved():
+            left, top, _, _ = self.geometry(window)
+            return abs(left - x) < 64 and abs(top - y) < 64
+        wait_until(f"window {window} to move", moved)
+
     def focused_window(self):
         output = self.xdotool("getwindowfocus", "-f", check=False)
         return int(output) if output.isdigit() else None
