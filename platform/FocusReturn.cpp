@@ -4,6 +4,7 @@
 
 #include "X11Focus.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -26,7 +27,10 @@ void giveBackFocus(QWidget *window)
             // Asked again even when Qt believes it has the focus: it does
             // not hear that the window manager has given the focus to
             // nobody, only where it went.
-            if (target && target->isVisible() && target->isEnabled()) {
+            // Not once another box has opened in front of it: the keyboard
+            // is that box's then.
+            const QWidget *modal = QApplication::activeModalWidget();
+            if (target && target->isVisible() && target->isEnabled() && (!modal || modal == target->window())) {
                 target->activateWindow();
                 takeFocusNobodyHas(*target);
             }
