@@ -5,6 +5,7 @@
 #include "X11Focus.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -21,6 +22,10 @@ void giveBackFocus(QWidget *window)
     if (!window || !window->isVisible())
         return;
     window->activateWindow();
+    // A Wayland compositor hands the keyboard out itself and answers each
+    // request with an activation of its own: asked once is enough there.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
     const QPointer<QWidget> target(window);
     for (int delay : retriesMs)
         QTimer::singleShot(delay, window, [target] {

@@ -6,8 +6,8 @@ class QWidget;
 
 // Gives the keyboard back to a window of the game once a box or the About
 // window in front of it has closed, so the game's keys act again at once.
-// Under a window manager whose focus follows the mouse nothing else would
-// take the focus, and some of them drop a request made while the closed
-// window is still on its way out: the request is made again a few times in
-// the next moment.
+// Under an X11 window manager whose focus follows the mouse nothing else
+// would take the focus, and some of them drop a request made while the
+// closed window is still on its way out: there the request is made again a
+// few times in the next moment. A Wayland compositor is asked once.
 void giveBackFocus(QWidget *window);
