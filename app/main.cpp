@@ -2,13 +2,17 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "AppIcon.h"
 #include "DesktopServices.h"
+#include "DesktopSession.h"
 #include "KlimboGame.h"
+#include "OutsideDestroyWatch.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    DesktopSession::expectOne();
     QApplication app(argc, argv);
+    DesktopSession::opened();
     QApplication::setApplicationName(QStringLiteral("Klimbo!"));
     QApplication::setApplicationVersion(QStringLiteral(KLIMBO_VERSION));
     // Lets Wayland docks match the window to the installed menu entry and icon.
@@ -17,6 +21,8 @@ int main(int argc, char *argv[])
 
     DesktopServices services;
     KlimboGame game(services.boxes, services.random, services.beeper);
+    OutsideDestroyWatch destroyWatch(game.window());
+    app.installNativeEventFilter(&destroyWatch);
     QObject::connect(&game.window(), &GuessWindow::closed, &app, &QCoreApplication::quit);
     game.window().showCentred();
     return app.exec();

@@ -30,4 +30,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, libcanberra-pulse, sound-theme-freedesktop, qt6-wayland")
 
+# The game moves to /usr/games once staged, and its binary loses the notes
+# Debian strips: data/PackageLayout.cmake.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageLayout.cmake)
+set(CPACK_KLIMBO_STRIP ${CMAKE_STRIP})
+
 include(CPack)

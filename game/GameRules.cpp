@@ -48,35 +48,34 @@ bool GameRules::guessLower()
 
 bool GameRules::judge(Direction direction)
 {
+    // Past the counters' limit a guess is not played at all: scoring it
+    // without counting it would let the report claim more points than its
+    // guesses could have been worth.
+    if (m_state.guessCount == std::numeric_limits<int16_t>::max())
+        return false;
     const bool right = direction == Direction::Higher ? m_state.presentNumber < m_state.nextNumber
                                                       : m_state.nextNumber < m_state.presentNumber;
     const bool fromHigher = direction == Direction::Higher;
-    const bool counting = m_state.guessCount < std::numeric_limits<int16_t>::max();
 
     if (right) {
         m_state.ladderPoints += rungStep;
         m_state.currentScore += m_state.ladderPoints;
         m_listener.guessMarkerShown(GuessOutcome::Right);
         m_state.couldHaveScored = saturatingAdd(m_state.couldHaveScored, m_state.ladderPoints);
-        if (counting) {
-            ++m_state.rightCount;
-            if (fromHigher)
-                ++m_state.rightFromHigher;
-        }
+        ++m_state.rightCount;
+        if (fromHigher)
+            ++m_state.rightFromHigher;
     } else {
         m_state.currentScore = 0;
         m_state.ladderPoints += rungStep;
         m_listener.guessMarkerShown(GuessOutcome::Wrong);
         m_state.couldHaveScored = saturatingAdd(m_state.couldHaveScored, m_state.ladderPoints);
         m_state.ladderPoints = 0;
-        if (counting) {
-            ++m_state.wrongCount;
-            if (fromHigher)
-                ++m_state.wrongFromHigher;
-        }
+        ++m_state.wrongCount;
+        if (fromHigher)
+            ++m_state.wrongFromHigher;
     }
-    if (counting)
-        ++m_state.guessCount;
+    ++m_state.guessCount;
     refreshLadder();
     drawNumbers();
     return right;

@@ -18,8 +18,8 @@
 //     rules.bankScore();
 //
 // The guess counters are 16-bit. A scripted player can make more guesses in a
-// minute than they hold, so they stop together at their maximum: the game
-// goes on scoring, and the counts stay consistent with each other.
+// minute than they hold, so once they are full a guess changes nothing (and
+// returns false): every figure of the report stays true to every other.
 class GameRules {
 public:
     static constexpr int16_t rungStep = 100;

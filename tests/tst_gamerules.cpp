@@ -45,6 +45,16 @@ QString snapshot(const Game &g)
         .arg(lit, marker);
 }
 
+// The figures the report sets side by side must agree however many guesses
+// a scripted player makes.
+bool figuresAgree(const GameState &s)
+{
+    return s.rightCount + s.wrongCount == s.guessCount && s.guessCount >= 0 && s.rightFromHigher >= 0
+        && s.wrongFromHigher >= 0 && s.rightFromHigher <= s.rightCount && s.wrongFromHigher <= s.wrongCount
+        && s.totalScore <= s.couldHaveScored
+        && int64_t{s.couldHaveScored} <= int64_t{GameRules::topRung} * s.guessCount;
+}
+
 } // namespace
 
 class TestGameRules : public QObject {
@@ -57,7 +67,7 @@ private slots:
     void eighthRightIsBankedBeforeTheNextNumberShows();
     void laterGamesStartWithTheHiddenNumberOfTheGameBefore();
     void everyPairIsDrawnAfterAReseed();
-    void countersStopTogetherAtTheirLimit();
+    void guessesPastTheCountersLimitChangeNothing();
     void totalsSaturateInsteadOfWrapping();
     void aScriptedBurstNeverBreaksTheInvariants();
 };
@@ -202,29 +212,36 @@ void TestGameRules::everyPairIsDrawnAfterAReseed()
     QCOMPARE(g.state.nextNumber, 3);
 }
 
-void TestGameRules::countersStopTogetherAtTheirLimit()
+void TestGameRules::guessesPastTheCountersLimitChangeNothing()
 {
     constexpr int16_t top = std::numeric_limits<int16_t>::max();
     Game g;
-    g.random.digits = {2, 5, 9};
+    g.random.digits = {2, 5, 9, 1, 7};
     g.rules.initialiseGame();
-    g.rules.drawNumbers();
+    g.rules.drawNumbers(); // 2 shown, 5 hidden: Higher would be right
+    // A full game's worth of figures, every one at what its guesses allow.
     g.state.guessCount = top;
     g.state.rightCount = 30000;
     g.state.wrongCount = top - 30000;
     g.state.rightFromHigher = 20000;
     g.state.wrongFromHigher = 1000;
+    g.state.ladderPoints = 300;
+    g.state.currentScore = 600;
+    g.state.couldHaveScored = int32_t{GameRules::topRung} * top;
+    g.state.totalScore = g.state.couldHaveScored - 600;
+    QVERIFY(figuresAgree(g.state));
+    const QString before = snapshot(g);
+    const size_t told = g.listener.log.size();
 
-    QVERIFY(g.rules.guessHigher());
-    // Still scored...
-    QCOMPARE(g.state.ladderPoints, 100);
-    QCOMPARE(g.state.currentScore, 100);
-    QCOMPARE(g.state.couldHaveScored, 100);
-    // ...but no longer counted, and the counts still add up.
-    QCOMPARE(g.state.guessCount, top);
-    QCOMPARE(g.state.rightCount, 30000);
-    QCOMPARE(g.state.rightFromHigher, 20000);
-    QCOMPARE(g.state.rightCount + g.state.wrongCount, int(g.state.guessCount));
+    QVERIFY(!g.rules.guessHigher());
+    QVERIFY(!g.rules.guessLower());
+    QCOMPARE(snapshot(g), before);
+    QCOMPARE(g.listener.log.size(), told);
+    QCOMPARE(g.random.digits.size(), size_t{3}); // no number drawn either
+    // Banking still works and keeps the figures true.
+    g.rules.bankScore();
+    QCOMPARE(g.state.totalScore, g.state.couldHaveScored);
+    QVERIFY(figuresAgree(g.state));
 }
 
 void TestGameRules::totalsSaturateInsteadOfWrapping()
@@ -246,7 +263,8 @@ void TestGameRules::totalsSaturateInsteadOfWrapping()
 
 void TestGameRules::aScriptedBurstNeverBreaksTheInvariants()
 {
-    // Three keys a millisecond for a whole minute: far past what 16 bits hold.
+    // Guesses at the rate of three scripted key loops for a whole minute:
+    // far past what 16 bits hold.
     GameState state;
     RecordingListener listener;
     ClockSeededRandom random(12345, [] { return uint64_t{0}; });
@@ -254,17 +272,18 @@ void TestGameRules::aScriptedBurstNeverBreaksTheInvariants()
     rules.initialiseGame();
     rules.drawNumbers();
 
-    for (int i = 0; i < 180000; ++i) {
+    for (int i = 0; i < 450000; ++i) {
         switch (i % 3) {
         case 0: rules.guessHigher(); break;
         case 1: rules.guessLower(); break;
         default: if (i % 7 == 0) rules.bankScore(); break;
         }
-        if (state.rightCount + state.wrongCount != state.guessCount || state.guessCount < 0
-            || state.rightFromHigher > state.rightCount || state.wrongFromHigher > state.wrongCount
-            || state.totalScore > state.couldHaveScored || state.ladderPoints % 100 != 0
-            || state.ladderPoints >= 800 || state.ladderPoints < 0)
-            QFAIL(qPrintable(QStringLiteral("invariant broken after action %1").arg(i)));
+        if (!figuresAgree(state) || state.ladderPoints % 100 != 0 || state.ladderPoints >= 800
+            || state.ladderPoints < 0)
+            QFAIL(qPrintable(QStringLiteral("invariant broken after action %1: %2 could have, %3 guesses")
+                                 .arg(i)
+                                 .arg(state.couldHaveScored)
+                                 .arg(state.guessCount)));
     }
     QCOMPARE(state.guessCount, std::numeric_limits<int16_t>::max());
     QVERIFY(state.totalScore > 0);

@@ -9,13 +9,16 @@ immediate binding. Its fortify check can only see fortified calls where the
 compiler knew a buffer's size; a program whose copies all go through the C++
 library shows none and is reported as "only unprotected functions found".
 That answer is taken only together with proof from the compile commands that
-every source of the game was built with _FORTIFY_SOURCE=2 at -O2.
+every source of the game was built with _FORTIFY_SOURCE at level 2 or more
+and with the optimiser on, at whatever level.
 Control-flow protection is not asked for: Debian 12's own start files carry
 no CET marking, so no program linked here can have it.
 """
 import json
 import subprocess
 import sys
+
+import compile_flags
 
 binary, commands_file = sys.argv[1], sys.argv[2]
 report = subprocess.run(["hardening-check", "--nocfprotection", binary],
@@ -36,14 +39,9 @@ elif fortify[0] != "Fortify Source functions: yes":
         faults.append(fortify[0])
     with open(commands_file) as f:
         commands = json.load(f)
-    game = [c for c in commands
-            if any("/%s/" % d in c["file"] for d in ("game", "control", "windows", "app"))]
-    if not game:
+    if not compile_flags.game_commands(commands):
         faults.append("no compile commands for the game's sources")
-    for c in game:
-        flags = c.get("command", " ".join(c.get("arguments", [])))
-        if "-D_FORTIFY_SOURCE=2" not in flags or "-O2" not in flags:
-            faults.append("not fortified: " + c["file"])
+    faults += ["not fortified: " + fault for fault in compile_flags.unfortified(commands)]
 
 for fault in faults:
     print("FAIL:", fault)

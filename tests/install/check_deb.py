@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 """Builds the Debian package from the configured build with CPack, into a
 scratch folder, and checks its control fields and its contents: the files
-of the manifest under /usr, owned by root, and sound once unpacked.
+of the manifest under /usr, the game in /usr/games as Debian files games,
+owned by root, and sound once unpacked.
 
     check_deb.py CPACK BUILD_DIR MANIFEST APP_ID VERSION
 """
@@ -84,7 +85,8 @@ def packed_files(deb):
 
 def main():
     cpack, build_dir, manifest_path, app_id, version = sys.argv[1:]
-    manifest = installed_files.read_manifest(manifest_path)
+    manifest = {"games/" + path[len("bin/"):] if path.startswith("bin/") else path
+                for path in installed_files.read_manifest(manifest_path)}
     architecture = run("dpkg", "--print-architecture").strip()
     with tempfile.TemporaryDirectory(prefix="klimbo-deb-") as scratch:
         out = os.path.join(scratch, "out")

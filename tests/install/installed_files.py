@@ -10,6 +10,8 @@ import struct
 import subprocess
 import xml.etree.ElementTree as ElementTree
 
+import appstream_remarks
+
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 SVG_ROOT = "{http://www.w3.org/2000/svg}svg"
 
@@ -19,8 +21,12 @@ def read_manifest(path):
         return {line.strip() for line in manifest if line.strip() and not line.startswith("#")}
 
 
+# Programs: bin/ for `cmake --install`, games/ in the Debian package.
+PROGRAM_FOLDERS = ("bin/", "games/")
+
+
 def expected_mode(relative_path):
-    return 0o755 if relative_path.startswith("bin/") else 0o644
+    return 0o755 if relative_path.startswith(PROGRAM_FOLDERS) else 0o644
 
 
 def check_file_set(found, manifest):
@@ -83,7 +89,7 @@ def check_references(root, paths, app_id, version):
     rename that misses one of them leaves a menu entry without an icon, or
     a software-centre page that launches nothing."""
     problems = []
-    binaries = {os.path.basename(p) for p in paths if p.startswith("bin/")}
+    binaries = {os.path.basename(p) for p in paths if p.startswith(PROGRAM_FOLDERS)}
     icons = {os.path.basename(p) for p in paths if p.startswith("share/icons/")}
     desktop_name = f"{app_id}.desktop"
     metainfo_name = f"{app_id}.metainfo.xml"
@@ -95,7 +101,7 @@ def check_references(root, paths, app_id, version):
     entry = desktop_entry(desktop_path)
     program = entry.get("Exec", "").split(" ")[0]
     if program not in binaries:
-        problems.append(f"{desktop_name}: Exec runs {program!r}, which is not installed in bin")
+        problems.append(f"{desktop_name}: Exec runs {program!r}, which is not installed")
     stray_icons = {name for name in icons if os.path.splitext(name)[0] != entry.get("Icon")}
     if entry.get("Icon") != app_id or stray_icons or not icons:
         problems.append(f"{desktop_name}: Icon is {entry.get('Icon')!r}; installed icons are {sorted(icons)}")
@@ -112,8 +118,12 @@ def check_references(root, paths, app_id, version):
     for fact, value in wanted.items():
         if facts[fact] != value:
             problems.append(f"{metainfo_name}: {fact} is {facts[fact]!r}, expected {value!r}")
+    # The menu shows the entry's Comment, the software centre the summary.
+    if component.findtext("summary") != entry.get("Comment"):
+        problems.append(f"{metainfo_name}: summary {component.findtext('summary')!r} differs from "
+                        f"the Comment {entry.get('Comment')!r} of {desktop_name}")
     if facts["binary"] not in binaries:
-        problems.append(f"{metainfo_name}: provides binary {facts['binary']!r}, which is not installed in bin")
+        problems.append(f"{metainfo_name}: provides binary {facts['binary']!r}, which is not installed")
     return problems
 
 
@@ -123,7 +133,8 @@ def check_with_appstream(root):
     command = ["appstreamcli", "validate-tree", "--no-net", "--pedantic", "--format=yaml", root]
     run = subprocess.run(command, capture_output=True, text=True, check=False)
     said = (run.stdout + run.stderr).strip()
-    if run.returncode != 0 or said:
+    faults = appstream_remarks.unexpected(said) if "Issues:" in said else said
+    if run.returncode != 0 or faults:
         return [f"appstreamcli validate-tree exited {run.returncode} and said:\n{said}"]
     return []
 

@@ -15,6 +15,8 @@ import argparse
 import subprocess
 import sys
 
+import appstream_remarks
+
 VALIDATORS = {
     "desktop": ["desktop-file-validate"],
     # The YAML report is empty for a file without issues; the text report
@@ -36,7 +38,8 @@ def main():
     except FileNotFoundError as error:
         sys.exit(f"cannot run {command[0]}: {error}")
     said = (run.stdout + run.stderr).strip()
-    quiet = run.returncode == 0 and not said
+    faults = appstream_remarks.unexpected(said) if args.kind == "metainfo" and "Issues:" in said else said
+    quiet = run.returncode == 0 and not faults
 
     if args.expect_complaint is None:
         if not quiet:
@@ -45,7 +48,7 @@ def main():
         return
     if quiet:
         sys.exit(f"{' '.join(command)} found nothing, but should have complained about {args.expect_complaint!r}")
-    if args.expect_complaint not in said:
+    if args.expect_complaint not in faults:
         sys.exit(f"{' '.join(command)} complained, but not about {args.expect_complaint!r}:\n{said}")
     print(f"{args.file}: {command[0]} complained as it should:\n{said}")
 

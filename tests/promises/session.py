@@ -4,7 +4,8 @@
 The game, started through a wrapper (strace, say), on a private test desktop
 with its own session and accessibility buses; then a short game through the
 keyboard: guesses, a bank, the help box, the About window, a stop with its
-report answered, and Ctrl+F4 to quit.
+report answered; then a game left to run out (when asked for), its last five
+seconds beeping, its report answered; and Ctrl+F4 to quit.
 """
 import os
 import subprocess
@@ -17,8 +18,11 @@ class SessionFailed(Exception):
     pass
 
 
-def play(command, extra_env=None):
-    """Runs command (the game, perhaps behind a wrapper) for one session.
+def play(command, extra_env=None, to_time_out=False, before_launch=None):
+    """Runs command (the game, perhaps behind a wrapper) for one session; with
+    to_time_out a second game is left to run out, its last five seconds
+    beeping. before_launch(desktop), if given, runs once the desktop is up and
+    before the game starts (a sound server, say).
 
     Returns (exit status, display number, runtime folder). The runtime folder
     was the session's XDG_RUNTIME_DIR, where its buses had their sockets; it
@@ -26,12 +30,14 @@ def play(command, extra_env=None):
     """
     try:
         with TestDesktop(screen="1024x768x24") as desktop:
-            return _play(desktop, command, extra_env)
+            if before_launch:
+                before_launch(desktop)
+            return _play(desktop, command, extra_env, to_time_out)
     except (DesktopError, AssertionError) as error:
         raise SessionFailed(str(error)) from error
 
 
-def _play(desktop, command, extra_env):
+def _play(desktop, command, extra_env, to_time_out):
     game = desktop.launch(command, extra_env)
     # By title alone: behind a wrapper the window is not the started process's.
     window = wait_until("the game's window", lambda: desktop.windows_of(name="^Klimbo!$"), timeout=60)[0]
@@ -55,6 +61,14 @@ def _play(desktop, command, extra_env):
     press("Tab")      # from the default button to OK
     press("space")
     time.sleep(0.5)
+    if to_time_out:
+        desktop.point_into(window, 100, 100)
+        press("F2")       # nothing guessed: the short report
+        report = wait_until("the report at the time-out", lambda: desktop.windows_of(name="^Score$"), timeout=100)[0]
+        desktop.point_into(report, 20, 20)
+        press("Return")
+        time.sleep(0.5)
+        desktop.point_into(window, 100, 100)
     press("ctrl+F4")  # idle: closes without asking
     try:
         status = game.wait(60)
