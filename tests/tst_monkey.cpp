@@ -242,8 +242,11 @@ private:
     {
         ++coverage.boxesChecked;
         const Box box = kindOf(title);
-        if (m_fault.isEmpty())
+        if (m_fault.isEmpty()) {
             m_fault = check(&box);
+            if (!m_fault.isEmpty())
+                m_fault = QStringLiteral("while \"%1\" is open: %2").arg(title, m_fault);
+        }
         if (m_fault.isEmpty() && box == Box::Report) {
             const GameState &s = m_h.controller->state();
             const QString expected = s.totalScore == s.couldHaveScored ? QStringLiteral("Score")
