@@ -6,6 +6,7 @@
 // A failure names its seed and the actions that led to it; run again with
 // KLIMBO_MONKEY_SEED=<seed> to replay that one session.
 #include "AboutWindow.h"
+#include "BoxAnswerer.h"
 #include "VisibleAbout.h"
 #include "WindowHarness.h"
 
@@ -13,12 +14,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -88,16 +89,15 @@ public:
         m_h.boxes.whileOpen = [this](const Message &message) { answerScripted(message); };
         if (m_realBoxes) {
             // Answers whatever real box is up, as a player would, from inside its wait.
-            m_answerer.setInterval(0);
-            QObject::connect(&m_answerer, &QTimer::timeout, [this] { answerReal(); });
-            m_answerer.start();
+            m_answerer = std::make_unique<BoxAnswerer>(5000, 0);
+            m_answerer->always([this](QMessageBox &box) { answerReal(box); });
         }
         ++coverage.sessions;
     }
 
     ~Session()
     {
-        m_answerer.stop();
+        m_answerer.reset();
         if (AboutWindow *about = visibleAbout())
             about->close();
     }
@@ -115,6 +115,8 @@ public:
                 m_fault = check(nullptr);
             if (m_fault.isEmpty())
                 m_fault = checkGuess(before);
+            if (m_fault.isEmpty() && m_answerer)
+                m_fault = m_answerer->problems();
         }
         if (m_fault.isEmpty())
             return {};
@@ -283,22 +285,17 @@ private:
         m_h.boxes.answers.push_front(answer);
     }
 
-    void answerReal()
+    void answerReal(QMessageBox &box)
     {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == m_answering)
-            return;
-        m_answering = box;
-        checkWhileOpen(box->windowTitle());
-        const QList<QAbstractButton *> choices = box->buttons();
-        coverage.closedWhileRunningAnswers += kindOf(box->windowTitle()) == Box::Exit;
-        m_log << QStringLiteral("answered box \"%1\"").arg(box->windowTitle());
+        checkWhileOpen(box.windowTitle());
+        const QList<QAbstractButton *> choices = box.buttons();
+        coverage.closedWhileRunningAnswers += kindOf(box.windowTitle()) == Box::Exit;
+        m_log << QStringLiteral("answered box \"%1\"").arg(box.windowTitle());
         switch (pick(3)) {
-        case 0: QTest::keyClick(box, Qt::Key_Return); break;
-        case 1: QTest::keyClick(box, Qt::Key_Escape); break;
+        case 0: QTest::keyClick(&box, Qt::Key_Return); break;
+        case 1: QTest::keyClick(&box, Qt::Key_Escape); break;
         default: choices[pick(int(choices.size()))]->click(); break;
         }
-        m_answering = nullptr;
     }
 
     // The rules of one guess, seen from outside: an action that made exactly
@@ -452,8 +449,7 @@ private:
     QWidget *m_wrong = nullptr;
     std::array<QLabel *, GuessWindow::ladderRungs> m_rungs{};
     QColor m_defaultRungColour;
-    QTimer m_answerer;
-    QPointer<QMessageBox> m_answering;
+    std::unique_ptr<BoxAnswerer> m_answerer;
     QStringList m_log;
     QString m_fault;
     bool m_closed = false;

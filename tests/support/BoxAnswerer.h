@@ -28,10 +28,12 @@ class BoxAnswerer {
 public:
     using Answer = std::function<void(QMessageBox &)>;
 
-    explicit BoxAnswerer(int deadlineMs = 5000)
+    // pollMs is how often it looks for a box: 0 answers at once, for a test
+    // that opens thousands.
+    explicit BoxAnswerer(int deadlineMs = 5000, int pollMs = 2)
         : m_deadlineMs(deadlineMs)
     {
-        m_poll.setInterval(2);
+        m_poll.setInterval(pollMs);
         QObject::connect(&m_poll, &QTimer::timeout, [this] { poll(); });
         m_poll.start();
         m_quiet.start();
