@@ -428,11 +428,12 @@ void TestWindow::theFourKindsOfMessage()
 
         QString seen;
         answerer.then([&](QMessageBox &box) {
-            seen = QStringLiteral("%1 | %2 | icon %3 | buttons %4 | default %5")
-                       .arg(box.windowTitle(), box.text())
+            // The short figures first, so a failure shows them whole.
+            seen = QStringLiteral("icon %1 | buttons %2 | default %3 | %4 | %5")
                        .arg(int(box.icon()))
                        .arg(int(box.standardButtons()))
-                       .arg(int(box.standardButton(box.defaultButton())));
+                       .arg(int(box.standardButton(box.defaultButton())))
+                       .arg(box.windowTitle(), box.text());
             if (byEscape)
                 QTest::keyClick(&box, Qt::Key_Escape);
             else
@@ -444,11 +445,11 @@ void TestWindow::theFourKindsOfMessage()
         openBox(h, opened);
 
         QVERIFY2(answerer.problems().isEmpty(), qPrintable(answerer.problems()));
-        QCOMPARE(seen, QStringLiteral("%1 | %2 | icon %3 | buttons %4 | default %5")
-                           .arg(title, text)
+        QCOMPARE(seen, QStringLiteral("icon %1 | buttons %2 | default %3 | %4 | %5")
                            .arg(icon)
                            .arg(buttons)
-                           .arg(defaultButton));
+                           .arg(defaultButton)
+                           .arg(title, text));
         QVERIFY(h.realBoxes.asked.size() > before);
         QCOMPARE(h.realBoxes.asked[before].answer, expected);
         if (opened == QLatin1String("exit")) {
