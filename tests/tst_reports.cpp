@@ -194,14 +194,16 @@ void TestReports::theLastGameKeepsEachFigureInItsOwnPlace()
     r.reports.showLastScore();
 
     QCOMPARE(r.boxes.shown.size(), size_t(2));
-    const QString counts = QStringLiteral("Totally you guessed 11.\r\n"
-                                          "Out of which 7 were Right and 4 were Wrong.\r\n"
-                                          "Out of Right guesses, 5 from Higher and 2 from Lower.\r\n"
-                                          "Out of Wrong guesses, 3 from Higher and 1 from Lower.\r\n");
-    QCOMPARE(QString::fromStdString(r.boxes.shown[0].text),
-             counts + "Your score is 1500 but you could have scored 2100.\r\nYour success rate is 71%");
-    QCOMPARE(QString::fromStdString(r.boxes.shown[1].text),
-             counts + "Your score was 1500 but you could have scored 2100.\r\nYour success rate was 71%");
+    // Line by line, so a failure names the line whose figures moved.
+    auto lines = [](const std::string &text) { return QString::fromStdString(text).split(QLatin1String("\r\n")); };
+    const QStringList counts{"Totally you guessed 11.", "Out of which 7 were Right and 4 were Wrong.",
+                             "Out of Right guesses, 5 from Higher and 2 from Lower.",
+                             "Out of Wrong guesses, 3 from Higher and 1 from Lower."};
+    QCOMPARE(lines(r.boxes.shown[0].text),
+             (counts + QStringList{"Your score is 1500 but you could have scored 2100.", "Your success rate is 71%"}));
+    QCOMPARE(lines(r.boxes.shown[1].text),
+             (counts
+              + QStringList{"Your score was 1500 but you could have scored 2100.", "Your success rate was 71%"}));
     QCOMPARE(r.boxes.shown[1].title, std::string("Your last score was 1500"));
     QCOMPARE(r.listener.lastScoreCaption.value(), std::string("          Last Sc&ore: 1500"));
 }
