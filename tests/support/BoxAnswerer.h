@@ -120,11 +120,16 @@ private:
         // A box may open inside an answer that waits (a report above Help):
         // it is answered in turn, and the outer answer goes on afterwards.
         QPointer<QMessageBox> outer = m_answering;
+        QPointer<QMessageBox> open = box;
         m_answering = box;
         answer(*box);
         m_answering = outer;
         m_answered = box;
         m_quiet.restart();
+        // An answer that failed on its way left its box open: close it now
+        // rather than at the deadline, so the test ends with its own failure.
+        if (open && open->isVisible() && QTest::currentTestFailed())
+            giveUp(*open);
     }
 
     void fault(const QString &what)
