@@ -23,7 +23,8 @@
 // that opens with no answer waiting, and an answer still waiting the deadline
 // after the last box closed are faults. The box is then closed by its OK or
 // Yes button, so the game goes on, and the test fails where the answerer goes
-// out of scope, if it has not failed already.
+// out of scope, if it has not failed already. A box that keeps coming back
+// however it is closed ends the whole run, with the fault, at once.
 class BoxAnswerer {
 public:
     using Answer = std::function<void(QMessageBox &)>;
@@ -138,8 +139,13 @@ private:
             m_fault = what;
     }
 
-    static void giveUp(QMessageBox &box)
+    void giveUp(QMessageBox &box)
     {
+        // A game that shows its box again whatever the answer never returns
+        // to the test: end the run here rather than at ctest's time-out.
+        if (++m_givenUp > maxGivenUp)
+            qFatal("%s; box \"%s\" still came back after %d tries to close it", qPrintable(m_fault),
+                   qPrintable(box.windowTitle()), maxGivenUp);
         for (QAbstractButton *button : box.buttons()) {
             const QMessageBox::ButtonRole role = box.buttonRole(button);
             if (role == QMessageBox::AcceptRole || role == QMessageBox::YesRole) {
@@ -159,4 +165,6 @@ private:
     QPointer<QMessageBox> m_answered;
     QString m_fault;
     int m_opened = 0;
+    static constexpr int maxGivenUp = 20;
+    int m_givenUp = 0;
 };
