@@ -41,6 +41,7 @@ private slots:
     void aTimedOutGameBeepsFiveTimesAndReportsAtZero();
     void stoppingWhilePausedReportsAndResetsThePauseControls();
     void pauseAndResumeKeepTheSecondsAndHideTheMarkers();
+    void resumingStartsAFreshSecond();
     void aGuessShowsItsMarkerAndScores();
     void closing_data();
     void closing();
@@ -165,6 +166,21 @@ void TestController::pauseAndResumeKeepTheSecondsAndHideTheMarkers()
     QCOMPARE(h.controller.state().secondsLeft, 57);
     QCOMPARE(h.view.text[Control::lblNumber], number);
     QCOMPARE(h.describe(), running); // markers stay hidden until the next guess
+}
+
+void TestController::resumingStartsAFreshSecond()
+{
+    ControllerHarness h(unequalNeighbours);
+    h.controller.startGame();
+    const QTimer &countdown = h.controller.countdownTimer();
+    // Pause late in a second, when less than half of it is left.
+    QTRY_VERIFY(countdown.remainingTime() >= 0 && countdown.remainingTime() < 400);
+    h.controller.togglePause();
+    h.controller.togglePause();
+    // The part of the second run before the pause is dropped: the next tick
+    // is a whole second away, not what was left of the old one.
+    QVERIFY2(countdown.remainingTime() > 600, qPrintable(QString::number(countdown.remainingTime())));
+    QCOMPARE(countdown.interval(), 1000);
 }
 
 void TestController::aGuessShowsItsMarkerAndScores()
