@@ -4,6 +4,7 @@ game, and after every step what it said is checked against what the window
 shows. The player's keys never move the focus to hear any of it."""
 
 import os
+import re
 import time
 
 import game_case
@@ -11,6 +12,9 @@ from orca_listener import Orca
 
 GUESSES = 8
 COUNTDOWN = ["5 seconds.", "4 seconds.", "3 seconds.", "2 seconds.", "1 second."]
+# Whatever Orca says that has the form of the game's news.
+NEWS = re.compile(r"^(Go\. \d\.|Paused\.|Resumed\. \d\.|\d\. (Right|Wrong)\. (Score|Banked\. Total) \d+\."
+                  r"|Banked\. Total \d+\.|\d seconds?\.)$")
 
 
 def likely_right(number):
@@ -40,12 +44,29 @@ class ListeningTest(game_case.GameCase):
         cls.orca.stop()
         super().tearDownClass()
 
+    def setUp(self):
+        super().setUp()
+        self.news = []  # every piece of news the game must have told, in order
+
     def hear(self, words, since):
         """Orca says the words after the mark, once."""
         said = self.orca.wait_to_say(words, since)
         self.log(f"Orca: {words!r}")
         self.assertEqual(said.count(words), 1, f"said once: {said}")
+        self.news.append(words)
         return said
+
+    # Every pause and resume is heard, the ones a guess makes to show its
+    # marker too.
+    def pause(self):
+        mark = self.orca.mark()
+        super().pause()
+        self.hear("Paused.", mark)
+
+    def resume(self):
+        mark = self.orca.mark()
+        super().resume()
+        self.hear(f"Resumed. {self.view.figure('number')}.", mark)
 
     def test_a_game_heard_from_start_to_report(self):
         began = time.monotonic()
@@ -79,12 +100,8 @@ class ListeningTest(game_case.GameCase):
                 self.hear(f"Banked. Total {self.view.figure('total')}.", mark)
                 banked = True
 
-        mark = self.orca.mark()
         self.pause()
-        self.hear("Paused.", mark)
-        mark = self.orca.mark()
         self.resume()
-        self.hear(f"Resumed. {self.view.figure('number')}.", mark)
 
         # The clock runs out: each of the last five seconds is heard in turn,
         # then the report, which is read as the alert it is.
@@ -105,6 +122,8 @@ class ListeningTest(game_case.GameCase):
         with open(path, "w") as file:
             file.writelines(f"{stamp} {words}\n" for stamp, words in heard)
         self.log(f"a whole game heard in {time.monotonic() - began:.1f} s; {len(heard)} utterances in {path}")
+        # Nothing told twice, late or early, and nothing the game did not do.
+        self.assertEqual([words for _, words in heard if NEWS.match(words)], self.news + COUNTDOWN)
 
 
 if __name__ == "__main__":
