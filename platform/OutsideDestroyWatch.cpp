@@ -9,7 +9,7 @@
 
 #include <xcb/xproto.h>
 
-OutsideDestroyWatch::OutsideDestroyWatch(const QWidget &mainWindow)
+OutsideDestroyWatch::OutsideDestroyWatch(QWidget &mainWindow)
     : m_mainWindow(mainWindow)
 {
 }
@@ -36,7 +36,20 @@ bool OutsideDestroyWatch::nativeEventFilter(const QByteArray &eventType, void *m
             // Closed once the toolkit is done with this event, as a player's
             // close would be: a box gives its cancel answer, the About window
             // gives the main window back.
-            QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                widget,
+                [this, widget] {
+                    widget->close();
+                    // A window manager that hands the keyboard to the
+                    // window under the pointer may already have given it
+                    // to the main window while the gone window still held
+                    // the game modal; the toolkit then let that pass and
+                    // nothing of ours is active, so no game key works until
+                    // the pointer moves. Ask for the main window again.
+                    if (!QApplication::activeWindow() && m_mainWindow.isVisible())
+                        m_mainWindow.activateWindow();
+                },
+                Qt::QueuedConnection);
         }
         break;
     }

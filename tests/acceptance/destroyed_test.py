@@ -5,6 +5,7 @@ main window disabled behind a window that is gone."""
 
 import subprocess
 import sys
+import time
 import unittest
 
 from testdesktop import TestDesktop, stop_process, wait_until
@@ -32,9 +33,11 @@ class DestroyedWindowsTest(unittest.TestCase):
                                lambda: desktop.windows_of(self.game.pid, "^Klimbo!$"), timeout=60)[0]
         desktop.point_into(self.main)
 
+    def others(self):
+        return [w for w in desktop.windows_of(self.game.pid) if w != self.main]
+
     def other_window(self, what="a second window of the game"):
-        return wait_until(what,
-                          lambda: [w for w in desktop.windows_of(self.game.pid) if w != self.main], timeout=20)[0]
+        return wait_until(what, self.others, timeout=20)[0]
 
     def destroy(self, window):
         # XDestroyWindow, as a task killer or xdotool does it.
@@ -43,9 +46,20 @@ class DestroyedWindowsTest(unittest.TestCase):
     def assert_main_window_answers(self, key):
         # A disabled main window, or one still blocked by a box that is gone,
         # ignores its accelerators: the key must open its window again.
+        # The window manager forgets a destroyed window at once, the game a
+        # moment later: a key pressed in between still meets the vanished
+        # box's modal loop and is dropped, so it is pressed again, as a
+        # player would, for as long as a stuck window would take to show.
         desktop.point_into(self.main)
-        desktop.press(key)
-        second = self.other_window(f"{key} to open its window again (the main window left disabled?)")
+        deadline = time.monotonic() + 20
+        while True:
+            desktop.press(key)
+            try:
+                second = wait_until(f"{key} to open its window again", self.others, timeout=1.5)[0]
+                break
+            except AssertionError:
+                if time.monotonic() > deadline:
+                    self.fail(f"{key} opens nothing: the main window is left disabled")
         desktop.point_into(second)
         desktop.press("Escape")
         wait_until("the window to close", lambda: desktop.windows_of(self.game.pid) == [self.main], timeout=20)

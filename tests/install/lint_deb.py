@@ -26,7 +26,10 @@ def main():
         debs = glob.glob(os.path.join(scratch, "*.deb"))
         if packed.returncode != 0 or len(debs) != 1:
             sys.exit(f"cpack made {debs}:\n{packed.stdout}{packed.stderr}")
-        run = subprocess.run([lintian, "--display-info", "--pedantic", debs[0]], capture_output=True, text=True, check=False)
+        # lintian leaves a cache file of its own in the temporary folder on
+        # every run; it goes with the scratch folder instead.
+        run = subprocess.run([lintian, "--display-info", "--pedantic", debs[0]], capture_output=True, text=True,
+                             check=False, env=dict(os.environ, TMPDIR=scratch))
     said = [line for line in (run.stdout + run.stderr).splitlines() if line.strip() and line.strip() != AS_ROOT]
     if run.returncode != 0 or said:
         sys.exit(f"lintian exited {run.returncode} and said:\n" + "\n".join(said))
