@@ -5,9 +5,11 @@
 // fits at every scale, the keys and menus that must and must not act, real
 // message boxes, the keyboard poll from real key events, and the focus.
 #include "BoxAnswerer.h"
+#include "SpokenStatus.h"
 #include "WindowHarness.h"
 #include "WindowSnapshot.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -102,6 +104,30 @@ void openBox(WindowHarness &h, const QString &how)
         QFAIL(qPrintable(QStringLiteral("no way to open a box by \"%1\"").arg(how)));
 }
 
+// Hears what the window tells a screen reader: the words of every
+// notification as it is shown. On a desktop each showing is an event on the
+// accessibility bus; offscreen there is no bus, so the showing itself is heard.
+class NewsListener final : public QObject {
+public:
+    NewsListener() { qApp->installEventFilter(this); }
+
+    // Everything heard since the last call.
+    QStringList take() { return std::exchange(heard, {}); }
+
+    QStringList heard;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(object);
+            if (shown && shown->role() == QAccessible::Notification)
+                heard << shown->text(QAccessible::Name);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 class TestWindow : public QObject {
@@ -132,6 +158,8 @@ private slots:
     void spaceOnAFocusedPauseButtonBanksAndPauses();
     void clickingAGuessButtonLeavesTheFocusOffTheButtons_data();
     void clickingAGuessButtonLeavesTheFocusOffTheButtons();
+    void newsComingFasterThanSpeechIsSaidOnceMerged();
+    void theGameIsHeardAsItIsPlayedAndNothingShows();
 };
 
 void TestWindow::layout_data()
@@ -759,6 +787,62 @@ void TestWindow::clickingAGuessButtonLeavesTheFocusOffTheButtons()
         QCOMPARE(after.totalScore, beforeSpace.totalScore + beforeSpace.currentScore);
         QVERIFY(h.controller->isRunning());
     }
+}
+
+void TestWindow::newsComingFasterThanSpeechIsSaidOnceMerged()
+{
+    QWidget host;
+    SpokenStatus spoken(&host);
+    host.show();
+    NewsListener listener;
+    spoken.say(News::game, QStringLiteral("7. Right. Score 300."));
+    spoken.say(News::clock, QStringLiteral("4 seconds."));
+    spoken.say(News::game, QStringLiteral("3. Wrong. Score 0."));
+    QCOMPARE(listener.heard, QStringList{});
+    QTRY_COMPARE(listener.heard, QStringList{"3. Wrong. Score 0. 4 seconds."});
+
+    // The same words again are news again; the clock's old words are gone.
+    spoken.say(News::game, QStringLiteral("3. Wrong. Score 0."));
+    QTRY_COMPARE(listener.heard, (QStringList{"3. Wrong. Score 0. 4 seconds.", "3. Wrong. Score 0."}));
+    QTest::qWait(3 * SpokenStatus::settleMilliseconds);
+    QCOMPARE(listener.heard.size(), 2);
+}
+
+void TestWindow::theGameIsHeardAsItIsPlayedAndNothingShows()
+{
+    WindowHarness h(unequalNeighbours);
+    QVERIFY(h.active);
+    NewsListener listener;
+    // What is heard once there is something to hear, and the settling time
+    // after it, when anything said twice would have come too.
+    auto heard = [&listener] {
+        QStringList words;
+        // Nothing at all within the limit is what the comparison then shows.
+        (void)QTest::qWaitFor([&] { return !(words << listener.take()).isEmpty(); }, 5000);
+        QTest::qWait(2 * SpokenStatus::settleMilliseconds);
+        return words << listener.take();
+    };
+
+    QTest::keyClick(&h.window, Qt::Key_F2); // 0, hidden 7
+    QCOMPARE(heard(), QStringList{"Go. 0."});
+
+    press(Qt::Key_Up); // right: 7, hidden 4
+    QCOMPARE(h.controller->state().guessCount, 1);
+    // Told, the window looks exactly as it did before.
+    const QImage before = h.window.grab().toImage();
+    QCOMPARE(heard(), QStringList{"7. Right. Score 100."});
+    QCOMPARE(h.window.grab().toImage(), before);
+
+    press(Qt::Key_Space);
+    QCOMPARE(heard(), QStringList{"Banked. Total 100."});
+
+    // Two guesses quicker than speech: only the newest is heard.
+    h.controller->guessLower(); // 7 against 4: right
+    h.controller->guessLower(); // 4 against 1: right
+    QCOMPARE(heard(), QStringList{"1. Right. Score 300."});
+
+    QTest::keyClick(&h.window, Qt::Key_F4);
+    QCOMPARE(heard(), QStringList{"Paused."});
 }
 
 QTEST_MAIN(TestWindow)
