@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "GameController.h"
 
+#include "SpokenNews.h"
+
 namespace {
 
 const QString pauseCaption = QStringLiteral("&Pause");
@@ -58,6 +60,7 @@ void GameController::startGame()
     m_view.setControlEnabled(Control::mnuPause, true);
     m_view.setControlEnabled(Control::mnuStart, false);
     m_rules.drawNumbers();
+    say(News::game, SpokenNews::started(m_state));
 }
 
 void GameController::startFromMenu()
@@ -74,11 +77,13 @@ void GameController::togglePause()
         setPauseCaptions(resumeCaption);
         m_view.showControl(Control::lblNumber, false);
         hideMarkers();
+        say(News::game, SpokenNews::paused());
     } else {
         startCountdown();
         setGuessButtonsEnabled(true);
         setPauseCaptions(pauseCaption);
         m_view.showControl(Control::lblNumber, true);
+        say(News::game, SpokenNews::resumed(m_state));
     }
 }
 
@@ -109,6 +114,7 @@ void GameController::countdownTick()
     m_view.setCaption(Control::lblTime, QString::number(m_state.secondsLeft));
     if (m_state.secondsLeft < 5)
         m_beeper.beep();
+    say(News::clock, SpokenNews::secondsLeft(m_state));
     if (m_state.secondsLeft == 0) {
         m_countdown.stop();
         stopGame();
@@ -129,20 +135,28 @@ bool GameController::confirmClose()
 
 void GameController::guessHigher()
 {
-    m_rules.guessHigher();
+    const GameState before = m_state;
+    const bool right = m_rules.guessHigher();
     showScores();
+    guessed(before, right);
 }
 
 void GameController::guessLower()
 {
-    m_rules.guessLower();
+    const GameState before = m_state;
+    const bool right = m_rules.guessLower();
     showScores();
+    guessed(before, right);
 }
 
 void GameController::bankScore()
 {
+    const int32_t totalBefore = m_state.totalScore;
     m_rules.bankScore();
     showScores();
+    // Banking nothing changes nothing a player could hear about.
+    if (m_state.totalScore != totalBefore)
+        say(News::game, SpokenNews::banked(m_state));
 }
 
 void GameController::showHelp()
@@ -233,4 +247,19 @@ void GameController::showScores()
 {
     m_view.setCaption(Control::lblScore, QString::number(m_state.currentScore));
     m_view.setCaption(Control::lblMainScore, QString::number(m_state.totalScore));
+}
+
+void GameController::guessed(const GameState &before, bool right)
+{
+    // A guess past the counters' limit is not played: nothing to tell.
+    if (m_state.guessCount == before.guessCount)
+        return;
+    const bool banked = m_state.totalScore != before.totalScore;
+    say(News::game, SpokenNews::guessed(m_state, right ? GuessOutcome::Right : GuessOutcome::Wrong, banked));
+}
+
+void GameController::say(News news, const std::string &text)
+{
+    if (!text.empty())
+        m_view.announce(news, QString::fromStdString(text));
 }

@@ -72,6 +72,8 @@ private:
     void setPauseCaptions(const QString &caption);
     void hideMarkers();
     void showScores();
+    void guessed(const GameState &before, bool right);
+    void say(News news, const std::string &text);
 
     GameView &m_view;
     MessageBoxService &m_boxes;

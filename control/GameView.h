@@ -24,6 +24,10 @@ enum class Control {
     imgWrong,
 };
 
+// What a screen reader is told while a game runs: the game's own news (a
+// start, a guess, a bank, a pause) or the clock's last seconds.
+enum class News { game, clock };
+
 // How the controller changes the main window: one call per change, so a test
 // can stand in for the window and see every step.
 class GameView {
@@ -36,4 +40,7 @@ public:
     // Colours the ladder: the rung worth ladderPoints lit, the others not.
     virtual void lightRung(int ladderPoints) = 0;
     virtual void giveFocus(Control control) = 0;
+    // Says the text to a screen reader, without moving the focus and without
+    // anything to see.
+    virtual void announce(News news, const QString &text) = 0;
 };

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 // No digit equals its neighbour, so no guess is a draw unless a test scripts
@@ -41,11 +43,14 @@ private slots:
     void aTimedOutGameBeepsFiveTimesAndReportsAtZero();
     void stoppingWhilePausedReportsAndResetsThePauseControls();
     void pauseAndResumeKeepTheSecondsAndHideTheMarkers();
+    void resumingStartsAFreshSecond();
     void aGuessShowsItsMarkerAndScores();
     void closing_data();
     void closing();
     void aNewGameStartsFresh();
     void aGameCanTimeOutUnderTheHelpBox();
+    void aScreenReaderHearsTheNews_data();
+    void aScreenReaderHearsTheNews();
 };
 
 // Operations: S start button, M start menu item, P pause or resume, T stop,
@@ -167,6 +172,21 @@ void TestController::pauseAndResumeKeepTheSecondsAndHideTheMarkers()
     QCOMPARE(h.describe(), running); // markers stay hidden until the next guess
 }
 
+void TestController::resumingStartsAFreshSecond()
+{
+    ControllerHarness h(unequalNeighbours);
+    h.controller.startGame();
+    const QTimer &countdown = h.controller.countdownTimer();
+    // Pause late in a second, when less than half of it is left.
+    QTRY_VERIFY(countdown.remainingTime() >= 0 && countdown.remainingTime() < 400);
+    h.controller.togglePause();
+    h.controller.togglePause();
+    // The part of the second run before the pause is dropped: the next tick
+    // is a whole second away, not what was left of the old one.
+    QVERIFY2(countdown.remainingTime() > 600, qPrintable(QString::number(countdown.remainingTime())));
+    QCOMPARE(countdown.interval(), 1000);
+}
+
 void TestController::aGuessShowsItsMarkerAndScores()
 {
     ControllerHarness h({2, 6, 1, 8, 4});
@@ -266,6 +286,90 @@ void TestController::aGameCanTimeOutUnderTheHelpBox()
     QCOMPARE(h.boxes.shown.size(), size_t(2));
     QCOMPARE(h.boxes.shown[1].title, std::string("Score"));
     QCOMPARE(h.describe(), idle);
+}
+
+// Operations as in controlStates, and H higher, L lower, B bank, t one tick,
+// x the ticks down to six seconds left, F guesses until the counters are full.
+// Each utterance is heard as "operation words", the clock's marked "clock:".
+void TestController::aScreenReaderHearsTheNews_data()
+{
+    QTest::addColumn<QList<int>>("digits");
+    QTest::addColumn<QString>("operations");
+    QTest::addColumn<QStringList>("heard");
+    QTest::newRow("loaded, nothing") << QList<int>{3, 8} << "" << QStringList{};
+    QTest::newRow("started by the button") << QList<int>{3, 8} << "S" << QStringList{"S Go. 3."};
+    QTest::newRow("started from the menu") << QList<int>{3, 8} << "M" << QStringList{"M Go. 3."};
+    QTest::newRow("right, right, wrong")
+        << QList<int>{2, 6, 1, 0, 5} << "SHLH"
+        << QStringList{"S Go. 2.", "H 6. Right. Score 100.", "L 1. Right. Score 300.", "H 0. Wrong. Score 0."};
+    QTest::newRow("the eighth right guess in a row is banked with it")
+        << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9} << "SHHHHHHHH"
+        << QStringList{"S Go. 0.",
+                       "H 1. Right. Score 100.",
+                       "H 2. Right. Score 300.",
+                       "H 3. Right. Score 600.",
+                       "H 4. Right. Score 1000.",
+                       "H 5. Right. Score 1500.",
+                       "H 6. Right. Score 2100.",
+                       "H 7. Right. Score 2800.",
+                       "H 8. Right. Banked. Total 3600."};
+    QTest::newRow("a bank") << QList<int>{2, 6, 1} << "SHB"
+                            << QStringList{"S Go. 2.", "H 6. Right. Score 100.", "B Banked. Total 100."};
+    QTest::newRow("banking nothing changes nothing to hear")
+        << QList<int>{2, 1, 5} << "SHB" << QStringList{"S Go. 2.", "H 1. Wrong. Score 0."};
+    QTest::newRow("pause and resume") << QList<int>{3, 8} << "SPP"
+                                      << QStringList{"S Go. 3.", "P Paused.", "P Resumed. 3."};
+    QTest::newRow("a close answered No") << QList<int>{3, 8} << "SN"
+                                         << QStringList{"S Go. 3.", "N Paused.", "N Resumed. 3."};
+    QTest::newRow("the last five seconds, then the report speaks for itself")
+        << QList<int>{3, 8} << "Sxtttttt"
+        << QStringList{"S Go. 3.",           "t clock: 5 seconds.", "t clock: 4 seconds.", "t clock: 3 seconds.",
+                       "t clock: 2 seconds.", "t clock: 1 second."};
+    QTest::newRow("a stop, and the next game's number")
+        << QList<int>{3, 8, 1, 6} << "SHTS" << QStringList{"S Go. 3.", "H 8. Right. Score 100.", "S Go. 1."};
+    QTest::newRow("a guess past the counters' limit is not played") << QList<int>{} << "SFHL"
+                                                                   << QStringList{"S Go. 0."};
+}
+
+void TestController::aScreenReaderHearsTheNews()
+{
+    QFETCH(QList<int>, digits);
+    QFETCH(QString, operations);
+    QFETCH(QStringList, heard);
+    // Filling the counters takes a digit or two a guess.
+    ControllerHarness h(digits.isEmpty() ? ScriptedRandom::repeat({0, 7, 4, 1, 8, 5, 2, 9, 6, 3}, 70000)
+                                         : std::deque<int>(digits.begin(), digits.end()));
+    h.boxes.answers.assign(10, MessageAnswer::Ok); // any report is answered at once
+    QStringList said;
+    for (QChar op : QStringLiteral("-") + operations) {
+        switch (op.toLatin1()) {
+        case 'S': h.controller.startGame(); break;
+        case 'M': h.controller.startFromMenu(); break;
+        case 'P': h.controller.togglePause(); break;
+        case 'T': h.controller.stopGame(); break;
+        case 'N':
+            h.boxes.answers.push_front(MessageAnswer::No);
+            QVERIFY(!h.controller.confirmClose());
+            break;
+        case 'H': h.controller.guessHigher(); break;
+        case 'L': h.controller.guessLower(); break;
+        case 'B': h.controller.bankScore(); break;
+        case 't': h.controller.countdownTick(); break;
+        case 'x':
+            while (h.controller.state().secondsLeft > 6)
+                h.controller.countdownTick();
+            break;
+        case 'F':
+            while (h.controller.state().guessCount < std::numeric_limits<int16_t>::max())
+                h.controller.guessHigher();
+            h.view.said.clear(); // every one of those guesses was played and told
+            break;
+        }
+        for (const auto &[news, words] : h.view.said)
+            said << QStringLiteral("%1 %2%3").arg(op, news == News::clock ? QStringLiteral("clock: ") : QString(), words);
+        h.view.said.clear();
+    }
+    QCOMPARE(said, heard);
 }
 
 QTEST_GUILESS_MAIN(TestController)

@@ -37,6 +37,7 @@ private slots:
     void aGameWithoutGuessesIsReportedAsZeroEverywhere();
     void aPerfectGameIsRememberedAtOneHundredPercent();
     void lastScoreReportsTheLastGameInDetail();
+    void theLastGameKeepsEachFigureInItsOwnPlace();
     void helpIsTheRulesInElevenLines();
 };
 
@@ -178,6 +179,33 @@ void TestReports::lastScoreReportsTheLastGameInDetail()
                                  "Your success rate was 71%"));
     QVERIFY(m == (Message{m.text, "Your last score was 1500", MessageButtons::Ok, MessageIcon::None,
                           MessageAnswer::Ok}));
+}
+
+void TestReports::theLastGameKeepsEachFigureInItsOwnPlace()
+{
+    // Every figure differs from every other, so no two can trade places
+    // unseen: 1500 of 2100 banked (71%), 11 guesses, 7 right (5 from Higher,
+    // 2 from Lower), 4 wrong (3 from Higher, 1 from Lower).
+    Reporting r;
+    r.state = GameState{.couldHaveScored = 2100, .guessCount = 11, .rightCount = 7, .wrongCount = 4,
+                        .rightFromHigher = 5, .wrongFromHigher = 3, .totalScore = 1500};
+    r.boxes.answers = {MessageAnswer::Ok};
+    r.reports.reportGame();
+    r.reports.showLastScore();
+
+    QCOMPARE(r.boxes.shown.size(), size_t(2));
+    // Line by line, so a failure names the line whose figures moved.
+    auto lines = [](const std::string &text) { return QString::fromStdString(text).split(QLatin1String("\r\n")); };
+    const QStringList counts{"Totally you guessed 11.", "Out of which 7 were Right and 4 were Wrong.",
+                             "Out of Right guesses, 5 from Higher and 2 from Lower.",
+                             "Out of Wrong guesses, 3 from Higher and 1 from Lower."};
+    QCOMPARE(lines(r.boxes.shown[0].text),
+             (counts + QStringList{"Your score is 1500 but you could have scored 2100.", "Your success rate is 71%"}));
+    QCOMPARE(lines(r.boxes.shown[1].text),
+             (counts
+              + QStringList{"Your score was 1500 but you could have scored 2100.", "Your success rate was 71%"}));
+    QCOMPARE(r.boxes.shown[1].title, std::string("Your last score was 1500"));
+    QCOMPARE(r.listener.lastScoreCaption.value(), std::string("          Last Sc&ore: 1500"));
 }
 
 void TestReports::helpIsTheRulesInElevenLines()

@@ -4,8 +4,12 @@
 // The main window as a player meets it: its layout and colours, text that
 // fits at every scale, the keys and menus that must and must not act, real
 // message boxes, the keyboard poll from real key events, and the focus.
+#include "BoxAnswerer.h"
+#include "SpokenStatus.h"
 #include "WindowHarness.h"
+#include "WindowSnapshot.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -49,18 +53,81 @@ void press(Qt::Key key, QWidget *target = nullptr)
     QTest::keyRelease(target, key);
 }
 
-// Answers the next modal box by a function of it, from inside its wait.
-void whenModalOpens(std::function<void(QMessageBox *)> answer)
+// The controls in each state of a game, as a snapshot writes them, with the
+// Last Score item hidden or captioned with a score.
+QString controlsWhen(const char *state, int lastScore = -1)
 {
-    QTimer::singleShot(0, [answer] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
-            whenModalOpens(answer); // not up yet
-            return;
-        }
-        answer(box);
-    });
+    const QString lastScoreItem = lastScore < 0
+        ? QStringLiteral("LastScore-(hidden)") // a hidden menu item takes no keys either
+        : QStringLiteral("LastScore+\"          Last Sc&ore: %1\"").arg(lastScore);
+    const QString idle = QStringLiteral("start+ stop- pause- higher- lower- bank- | Start+ Stop- Pause- ");
+    const QString running = QStringLiteral("start- stop+ pause+ higher+ lower+ bank+ | Start- Stop+ Pause+ ");
+    const QString paused = QStringLiteral(
+        "start- stop+ pause+\"&Resume\" higher- lower- bank- | Start- Stop+ Pause+\"&Resume\" ");
+    const QString &buttons = qstrcmp(state, "idle") == 0 ? idle : qstrcmp(state, "paused") == 0 ? paused : running;
+    return buttons + QStringLiteral("Exit+ Help+ About+ ") + lastScoreItem;
 }
+
+// Plays a script on the controller: S start, H Higher, L Lower, B bank,
+// P pause or resume, E stop with the report answered OK.
+void play(WindowHarness &h, BoxAnswerer &answerer, const QString &script)
+{
+    for (QChar op : script) {
+        switch (op.toLatin1()) {
+        case 'S': h.controller->startGame(); break;
+        case 'H': h.controller->guessHigher(); break;
+        case 'L': h.controller->guessLower(); break;
+        case 'B': h.controller->bankScore(); break;
+        case 'P': h.controller->togglePause(); break;
+        case 'E':
+            answerer.then([](QMessageBox &box) { box.button(QMessageBox::Ok)->click(); });
+            h.controller->stopGame();
+            break;
+        }
+    }
+}
+
+// Opens a box the way a player does: stop, time-out, help, last, exit.
+void openBox(WindowHarness &h, const QString &how)
+{
+    if (how == QLatin1String("stop"))
+        QTest::mouseClick(h.find<QPushButton>("cmdStop"), Qt::LeftButton);
+    else if (how == QLatin1String("timeout"))
+        while (h.controller->isRunning())
+            h.controller->countdownTick();
+    else if (how == QLatin1String("help"))
+        h.window.findChild<QAction *>(QStringLiteral("mnuSubHelp"))->trigger();
+    else if (how == QLatin1String("last"))
+        h.window.findChild<QAction *>(QStringLiteral("mnuLastScore"))->trigger();
+    else if (how == QLatin1String("exit"))
+        h.window.close();
+    else
+        QFAIL(qPrintable(QStringLiteral("no way to open a box by \"%1\"").arg(how)));
+}
+
+// Hears what the window tells a screen reader: the words of every
+// notification as it is shown. On a desktop each showing is an event on the
+// accessibility bus; offscreen there is no bus, so the showing itself is heard.
+class NewsListener final : public QObject {
+public:
+    NewsListener() { qApp->installEventFilter(this); }
+
+    // Everything heard since the last call.
+    QStringList take() { return std::exchange(heard, {}); }
+
+    QStringList heard;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(object);
+            if (shown && shown->role() == QAccessible::Notification)
+                heard << shown->text(QAccessible::Name);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -76,12 +143,24 @@ private slots:
     void disabledShortcutsDoNothing();
     void enterPressesStartOnlyWhileItIsEnabled();
     void aRealReportComesBackOnEnterUntilOk();
+    void theWindowWhileABoxIsOpen_data();
+    void theWindowWhileABoxIsOpen();
+    void theFourKindsOfMessage_data();
+    void theFourKindsOfMessage();
+    void anEarlierSuccessRateNeverLeaksIntoALaterGame();
+    void theEighthRightGuessIsBankedOnScreen();
+    void helpAndLastScoreLetARunningGameGoOn_data();
+    void helpAndLastScoreLetARunningGameGoOn();
+    void noRungIsRedRightAfterStartUp();
     void lastScoreAppearsRightOfHelpAfterTheFirstGame();
     void ctrlF4AsksWithARealBoxWhileRunning_data();
     void ctrlF4AsksWithARealBoxWhileRunning();
     void arrowKeysAndSpacePlayFromAnyWidget();
     void spaceOnAFocusedPauseButtonBanksAndPauses();
+    void clickingAGuessButtonLeavesTheFocusOffTheButtons_data();
     void clickingAGuessButtonLeavesTheFocusOffTheButtons();
+    void newsComingFasterThanSpeechIsSaidOnceMerged();
+    void theGameIsHeardAsItIsPlayedAndNothingShows();
 };
 
 void TestWindow::layout_data()
@@ -212,34 +291,316 @@ void TestWindow::enterPressesStartOnlyWhileItIsEnabled()
 void TestWindow::aRealReportComesBackOnEnterUntilOk()
 {
     WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
+    BoxAnswerer answerer;
     h.controller->startGame();
     h.controller->guessHigher(); // right, not banked: the detailed report
 
-    int opened = 0;
     QString firstText;
-    bool scoreShownDuringReport = false;
-    std::function<void(QMessageBox *)> answer = [&](QMessageBox *box) {
-        ++opened;
-        if (opened == 1) {
-            firstText = box->text();
-            scoreShownDuringReport = h.find<QLabel>("lblScore")->text() == QLatin1String("100");
-            QTest::keyClick(box, Qt::Key_Return); // the default button: Cancel
-            whenModalOpens(answer);
-        } else {
-            QCOMPARE(box->text(), firstText);
-            box->button(QMessageBox::Ok)->click();
-        }
-    };
-    whenModalOpens(answer);
+    QString secondText;
+    answerer
+        .then([&](QMessageBox &box) {
+            firstText = box.text();
+            QTest::keyClick(&box, Qt::Key_Return); // the default button: Cancel
+        })
+        .then([&](QMessageBox &box) {
+            secondText = box.text();
+            box.button(QMessageBox::Ok)->click();
+        });
     h.controller->stopGame();
 
-    QCOMPARE(opened, 2);
-    QVERIFY(scoreShownDuringReport);
+    QVERIFY2(answerer.problems().isEmpty(), qPrintable(answerer.problems()));
+    QCOMPARE(answerer.opened(), 2);
+    QCOMPARE(secondText, firstText);
     QVERIFY(!firstText.contains(QLatin1Char('\r')));
     QCOMPARE(firstText.count(QLatin1Char('\n')), 5);
     QVERIFY(firstText.startsWith(QLatin1String("Totally you guessed 1.\nOut of which 1 were Right")));
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(h.find<QLabel>("lblScore")->text(), QStringLiteral("0"));
+}
+
+void TestWindow::theWindowWhileABoxIsOpen_data()
+{
+    // The digits are 0, 7, 4, 1, 8, 5, 2, 9, 6, 3: the game starts on 0 with
+    // 7 hidden; every later game starts on the number hidden before.
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("expected");
+    const QString off = QStringLiteral(" | countdown off");
+    const QString on = QStringLiteral(" | countdown on");
+    // The report comes before anything is put back: the window shows the
+    // game as it ended, its controls as the game left them.
+    QTest::newRow("detailed report after Stop")
+        << "SHHL" << "stop"
+        << controlsWhen("running") + " | number 1 | score 100 total 0 | time 60 | rung 100 | marker right" + off;
+    QTest::newRow("detailed report at the time-out")
+        << "SHH" << "timeout"
+        << controlsWhen("running") + " | number 4 | score 0 total 0 | time 0 | rung 000 | marker wrong" + off;
+    QTest::newRow("short report with 0")
+        << "S" << "stop" << controlsWhen("running") + " | number 0 | score 0 total 0 | time 60 | rung - | marker -" + off;
+    QTest::newRow("short report at 100%")
+        << "SHB" << "stop"
+        << controlsWhen("running") + " | number 7 | score 0 total 100 | time 60 | rung 000 | marker right" + off;
+    QTest::newRow("report of a paused game")
+        << "SHP" << "stop"
+        << controlsWhen("paused") + " | number hidden 7 | score 100 total 0 | time 60 | rung 100 | marker -" + off;
+    QTest::newRow("second report, the first game's Last Score item still up")
+        << "SHBESH" << "stop"
+        << controlsWhen("running", 100) + " | number 1 | score 0 total 0 | time 60 | rung 000 | marker wrong" + off;
+    QTest::newRow("Last Score during a game")
+        << "SHBESH" << "last"
+        << controlsWhen("running", 100) + " | number 1 | score 0 total 0 | time 60 | rung 000 | marker wrong" + on;
+    QTest::newRow("Last Score between games")
+        << "SHBE" << "last"
+        << controlsWhen("idle", 100) + " | number empty | score 0 total 0 | time 60 | rung 000 | marker -" + off;
+    QTest::newRow("Help at start-up")
+        << "" << "help" << controlsWhen("idle") + " | number empty | score 0 total 0 | time 60 | rung - | marker -" + off;
+    QTest::newRow("Help during a game")
+        << "SH" << "help"
+        << controlsWhen("running") + " | number 7 | score 100 total 0 | time 60 | rung 100 | marker right" + on;
+    // The exit question comes after the pause.
+    QTest::newRow("the exit question")
+        << "SH" << "exit"
+        << controlsWhen("paused") + " | number hidden 7 | score 100 total 0 | time 60 | rung 100 | marker -" + off;
+}
+
+void TestWindow::theWindowWhileABoxIsOpen()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    QFETCH(QString, expected);
+    WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
+    const WindowReader reader(h.window, *h.controller);
+    QVERIFY(reader.complete());
+    BoxAnswerer answerer;
+    play(h, answerer, script);
+
+    QString whileOpen;
+    answerer.then([&](QMessageBox &box) {
+        whileOpen = reader.take().toString();
+        box.button(opened == QLatin1String("exit") ? QMessageBox::No : QMessageBox::Ok)->click();
+    });
+    openBox(h, opened);
+
+    QVERIFY2(answerer.problems().isEmpty(), qPrintable(answerer.problems()));
+    QCOMPARE(whileOpen, expected);
+}
+
+void TestWindow::theFourKindsOfMessage_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<MessageAnswer>("escape");
+    QTest::addColumn<MessageAnswer>("closeButton");
+    const int ok = QMessageBox::Ok;
+    const int okCancel = QMessageBox::Ok | QMessageBox::Cancel;
+    const int yesNo = QMessageBox::Yes | QMessageBox::No;
+    // Escape and the close button answer Cancel at the detailed report, so
+    // it comes back; at the exit question they answer No.
+    QTest::newRow("detailed report")
+        << "SH" << "stop" << "Your score is 0"
+        << "Totally you guessed 1.\nOut of which 1 were Right and 0 were Wrong.\n"
+           "Out of Right guesses, 1 from Higher and 0 from Lower.\n"
+           "Out of Wrong guesses, 0 from Higher and 0 from Lower.\n"
+           "Your score is 0 but you could have scored 100.\n"
+           "Score 0 because you did not Bank Score! Your success rate is 0%"
+        << int(QMessageBox::NoIcon) << okCancel << int(QMessageBox::Cancel) << MessageAnswer::Cancel
+        << MessageAnswer::Cancel;
+    QTest::newRow("short report with 0") << "S" << "stop" << "Score" << "Your score is 0. " << int(QMessageBox::NoIcon)
+                                         << ok << ok << MessageAnswer::Ok << MessageAnswer::Ok;
+    QTest::newRow("short report at 100%")
+        << "SHB" << "stop" << "Score" << "Your score is 100.\nSuccess Rate = 100%" << int(QMessageBox::NoIcon) << ok
+        << ok << MessageAnswer::Ok << MessageAnswer::Ok;
+    QTest::newRow("Last Score")
+        << "SHBE" << "last" << "Your last score was 100"
+        << "Totally you guessed 1.\nOut of which 1 were Right and 0 were Wrong.\n"
+           "Out of Right guesses, 1 from Higher and 0 from Lower.\n"
+           "Out of Wrong guesses, 0 from Higher and 0 from Lower.\n"
+           "Your score was 100 but you could have scored 100.\n"
+           "Your success rate was 100%"
+        << int(QMessageBox::NoIcon) << ok << ok << MessageAnswer::Ok << MessageAnswer::Ok;
+    QTest::newRow("Help") << "" << "help" << "Help"
+                          << "Klimbo! is a guessing game.\nIn which you just have to guess\n"
+                             "whether the next number is greater \nor smaller than the present number.\n"
+                             "You have to guess as many as possible \nin 1 minute. The numbers are between \n"
+                             "0 and 9. By pressing 'Bank Score!'\nyour 'Current Score' will be added to your \n"
+                             "'Total Score'. But if you guess wrong then\nyour 'Current Score' will become 0 and will\n"
+                             "not be added to your 'Total Score'"
+                          << int(QMessageBox::Information) << ok << ok << MessageAnswer::Ok << MessageAnswer::Ok;
+    QTest::newRow("exit question") << "S" << "exit" << "Exit" << "Are you sure you want to exit?"
+                                   << int(QMessageBox::Question) << yesNo << int(QMessageBox::Yes) << MessageAnswer::No
+                                   << MessageAnswer::No;
+}
+
+void TestWindow::theFourKindsOfMessage()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(int, icon);
+    QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
+    QFETCH(MessageAnswer, escape);
+    QFETCH(MessageAnswer, closeButton);
+
+    for (const bool byEscape : {true, false}) {
+        WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
+        BoxAnswerer answerer;
+        play(h, answerer, script);
+        QVERIFY2(answerer.problems().isEmpty(), qPrintable(answerer.problems()));
+        const size_t before = h.realBoxes.asked.size();
+
+        QString seen;
+        answerer.then([&](QMessageBox &box) {
+            // The short figures first, so a failure shows them whole.
+            seen = QStringLiteral("icon %1 | buttons %2 | default %3 | %4 | %5")
+                       .arg(int(box.icon()))
+                       .arg(int(box.standardButtons()))
+                       .arg(int(box.standardButton(box.defaultButton())))
+                       .arg(box.windowTitle(), box.text());
+            if (byEscape)
+                QTest::keyClick(&box, Qt::Key_Escape);
+            else
+                box.close();
+        });
+        const MessageAnswer expected = byEscape ? escape : closeButton;
+        if (expected == MessageAnswer::Cancel) // the report comes back
+            answerer.then([](QMessageBox &box) { box.button(QMessageBox::Ok)->click(); });
+        openBox(h, opened);
+
+        QVERIFY2(answerer.problems().isEmpty(), qPrintable(answerer.problems()));
+        QCOMPARE(seen, QStringLiteral("icon %1 | buttons %2 | default %3 | %4 | %5")
+                           .arg(icon)
+                           .arg(buttons)
+                           .arg(defaultButton)
+                           .arg(title, text));
+        QVERIFY(h.realBoxes.asked.size() > before);
+        QCOMPARE(h.realBoxes.asked[before].answer, expected);
+        if (opened == QLatin1String("exit")) {
+            QVERIFY(h.window.isVisible()); // No: the game goes on
+            QVERIFY(h.controller->isRunning());
+        }
+    }
+}
+
+void TestWindow::anEarlierSuccessRateNeverLeaksIntoALaterGame()
+{
+    WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
+    BoxAnswerer answerer;
+    QStringList lastLines;
+    auto keepLastLine = [&](QMessageBox &box) {
+        lastLines << box.text().section(QLatin1Char('\n'), -1);
+        box.button(QMessageBox::Ok)->click();
+    };
+    // 300 banked of 400: 75%.
+    h.controller->startGame(); // 0, hidden 7
+    h.controller->guessHigher(); // right: 7, hidden 4
+    h.controller->guessLower(); // right: 4, hidden 1
+    h.controller->bankScore();
+    h.controller->guessHigher(); // wrong
+    answerer.then(keepLastLine);
+    h.controller->stopGame();
+    // Then a game with a guess and nothing banked.
+    h.controller->startGame(); // 8, hidden 5
+    h.controller->guessLower(); // right, not banked
+    answerer.then(keepLastLine);
+    h.controller->stopGame();
+    answerer.then(keepLastLine);
+    h.window.findChild<QAction *>(QStringLiteral("mnuLastScore"))->trigger();
+
+    QVERIFY2(answerer.problems().isEmpty(), qPrintable(answerer.problems()));
+    QCOMPARE(lastLines, (QStringList{"Your success rate is 75%",
+                                     "Score 0 because you did not Bank Score! Your success rate is 0%",
+                                     "Your success rate was 0%"}));
+}
+
+void TestWindow::theEighthRightGuessIsBankedOnScreen()
+{
+    WindowHarness h(unequalNeighbours);
+    QVERIFY(h.active);
+    const WindowReader reader(h.window, *h.controller);
+    h.controller->startGame();
+    auto guessRight = [&] {
+        const GameState &s = h.controller->state();
+        QTest::mouseClick(h.find<QPushButton>(s.presentNumber < s.nextNumber ? "cmdHigher" : "cmdLower"),
+                          Qt::LeftButton);
+    };
+    for (int i = 0; i < 7; ++i)
+        guessRight();
+    QCOMPARE(h.find<QLabel>("lblScore")->text(), QStringLiteral("2800"));
+    QCOMPARE(h.find<QLabel>("lblMainScore")->text(), QStringLiteral("0"));
+    QCOMPARE(reader.take().ladder, QStringLiteral("700"));
+
+    guessRight();
+    QCOMPARE(h.controller->state().rightCount, 8);
+    QCOMPARE(h.find<QLabel>("lblScore")->text(), QStringLiteral("0"));
+    QCOMPARE(h.find<QLabel>("lblMainScore")->text(), QStringLiteral("3600"));
+    QCOMPARE(reader.take().ladder, QStringLiteral("000"));
+    const qreal ratio = h.window.devicePixelRatioF();
+    const QImage shot = h.window.grab().toImage();
+    QVERIFY(regionHasColour(shot, inGrab(h.find("lblPoints_0"), &h.window, ratio), QColor(255, 0, 0)));
+    QVERIFY(!regionHasColour(shot, inGrab(h.find("lblPoints_8"), &h.window, ratio), QColor(255, 0, 0)));
+}
+
+void TestWindow::helpAndLastScoreLetARunningGameGoOn_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("Help") << "SH" << "help";
+    QTest::newRow("Last Score") << "SHBESH" << "last";
+}
+
+void TestWindow::helpAndLastScoreLetARunningGameGoOn()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, opened);
+    WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
+    QVERIFY(h.active);
+    BoxAnswerer answerer;
+    play(h, answerer, script);
+    const GameState &s = h.controller->state();
+    const int guesses = s.guessCount;
+    const int seconds = s.secondsLeft;
+
+    bool ticked = false;
+    bool markerStayed = false;
+    bool upGuessed = false;
+    answerer.then([&](QMessageBox &box) {
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        // The countdown's own timer, not a test's tick.
+        QTRY_VERIFY_WITH_TIMEOUT(s.secondsLeft < seconds, 3000);
+        ticked = h.find<QLabel>("lblTime")->text() == QString::number(s.secondsLeft);
+        markerStayed = h.find("imgRight")->isVisible() || h.find("imgWrong")->isVisible();
+        QTest::keyPress(&box, Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(s.guessCount == guesses + 1, 1000);
+        QTest::keyRelease(&box, Qt::Key_Up);
+        upGuessed = true;
+        box.button(QMessageBox::Ok)->click();
+    });
+    openBox(h, opened);
+
+    QVERIFY2(answerer.problems().isEmpty(), qPrintable(answerer.problems()));
+    QVERIFY(ticked);
+    QVERIFY(markerStayed);
+    QVERIFY(upGuessed);
+    QVERIFY(h.controller->isRunning());
+}
+
+void TestWindow::noRungIsRedRightAfterStartUp()
+{
+    WindowHarness h(unequalNeighbours);
+    const qreal ratio = h.window.devicePixelRatioF();
+    const QImage shot = h.window.grab().toImage();
+    for (int i = 0; i < GuessWindow::ladderRungs; ++i) {
+        const QWidget *rung = h.find(qPrintable(QStringLiteral("lblPoints_%1").arg(i)));
+        QVERIFY2(!regionHasColour(shot, inGrab(rung, &h.window, ratio), QColor(255, 0, 0)), qPrintable(rung->objectName()));
+    }
+    QCOMPARE(WindowReader(h.window, *h.controller).take().ladder, QStringLiteral("-")); // the default colours
 }
 
 void TestWindow::lastScoreAppearsRightOfHelpAfterTheFirstGame()
@@ -287,6 +648,7 @@ void TestWindow::ctrlF4AsksWithARealBoxWhileRunning()
     QFETCH(bool, closes);
     WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
     QVERIFY(h.active);
+    BoxAnswerer answerer;
     h.controller->startGame();
     h.controller->countdownTick();
     bool closed = false;
@@ -295,20 +657,21 @@ void TestWindow::ctrlF4AsksWithARealBoxWhileRunning()
     QString asked;
     bool pausedWhileAsked = false;
     bool overTheGame = false;
-    whenModalOpens([&](QMessageBox *box) {
-        asked = box->windowTitle() + QLatin1Char('|') + box->text();
+    answerer.then([&](QMessageBox &box) {
+        asked = box.windowTitle() + QLatin1Char('|') + box.text();
         // Tied to the main window for the desktop, so it is placed over it.
-        overTheGame = box->windowHandle() && box->windowHandle()->transientParent() == h.window.windowHandle();
-        pausedWhileAsked = !h.controller->isRunning() && box->icon() == QMessageBox::Question;
+        overTheGame = box.windowHandle() && box.windowHandle()->transientParent() == h.window.windowHandle();
+        pausedWhileAsked = !h.controller->isRunning();
         if (answer == QLatin1String("No"))
-            box->button(QMessageBox::No)->click();
+            box.button(QMessageBox::No)->click();
         else
-            QTest::keyClick(box, answer == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
+            QTest::keyClick(&box, answer == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
     });
     // The menu names Ctrl+F4 alone.
     QCOMPARE(h.window.findChild<QAction *>(QStringLiteral("mnuExit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
     QTest::keySequence(&h.window, quitKey);
 
+    QVERIFY2(answerer.problems().isEmpty(), qPrintable(answerer.problems()));
     QCOMPARE(asked, QStringLiteral("Exit|Are you sure you want to exit?"));
     QVERIFY(pausedWhileAsked);
     QVERIFY(overTheGame);
@@ -350,14 +713,28 @@ void TestWindow::arrowKeysAndSpacePlayFromAnyWidget()
     QVERIFY(h.controller->isRunning());
     QTRY_COMPARE(QGuiApplication::focusWindow(), h.window.windowHandle());
 
-    // Auto-repeat is not a new press.
-    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Up);
+    // Auto-repeat is not a new press. A held key repeats as a release and a
+    // press, both marked as repeats, each pair at a later time than the last.
+    auto sendKey = [](QEvent::Type type, bool repeat, quint64 timestamp) {
+        QKeyEvent event(type, Qt::Key_Up, Qt::NoModifier, QString(), repeat);
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    const quint64 pressedAt = 1'000'000;
+    sendKey(QEvent::KeyPress, false, pressedAt);
     QTRY_COMPARE(s.guessCount, 3);
-    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    for (quint64 t = pressedAt + 500; t < pressedAt + 800; t += 33) {
+        sendKey(QEvent::KeyRelease, true, t);
+        sendKey(QEvent::KeyPress, true, t);
+        QTest::qWait(2);
+    }
     QTest::qWait(20);
     QCOMPARE(s.guessCount, 3);
-    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Up);
+    sendKey(QEvent::KeyRelease, false, pressedAt + 900);
+    // The next real press is one.
+    sendKey(QEvent::KeyPress, false, pressedAt + 1200);
+    QTRY_COMPARE(s.guessCount, 4);
+    sendKey(QEvent::KeyRelease, false, pressedAt + 1300);
 }
 
 void TestWindow::spaceOnAFocusedPauseButtonBanksAndPauses()
@@ -377,26 +754,109 @@ void TestWindow::spaceOnAFocusedPauseButtonBanksAndPauses()
     QVERIFY(!h.controller->isRunning());
 }
 
+void TestWindow::clickingAGuessButtonLeavesTheFocusOffTheButtons_data()
+{
+    QTest::addColumn<int>("mouseButton");
+    QTest::newRow("left") << int(Qt::LeftButton);
+    QTest::newRow("right") << int(Qt::RightButton);
+    QTest::newRow("middle") << int(Qt::MiddleButton);
+}
+
 void TestWindow::clickingAGuessButtonLeavesTheFocusOffTheButtons()
 {
+    QFETCH(int, mouseButton);
+    const bool left = mouseButton == Qt::LeftButton;
     WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
     h.controller->startGame(); // 0, hidden 7: Higher is right, then 7 against 4 Lower is right
+    h.controller->guessHigher(); // something on the current score for Space to bank
     for (const char *name : {"cmdHigher", "cmdLower", "cmdBank"}) {
+        auto *button = h.find<QPushButton>(name);
+        button->setFocus(Qt::TabFocusReason); // as if Tab had put it there
         const GameState before = h.controller->state();
-        QTest::mouseClick(h.find<QPushButton>(name), Qt::LeftButton);
+        QTest::mouseClick(button, Qt::MouseButton(mouseButton));
         const GameState &after = h.controller->state();
-        if (qstrcmp(name, "cmdBank") == 0) {
+        if (!left || qstrcmp(name, "cmdBank") == 0)
             QCOMPARE(after.guessCount, before.guessCount);
+        else
+            QCOMPARE(after.guessCount, before.guessCount + 1); // exactly once
+        if (left && qstrcmp(name, "cmdBank") == 0) {
             QCOMPARE(after.totalScore, before.totalScore + before.currentScore);
             QCOMPARE(after.currentScore, 0);
-        } else {
-            QCOMPARE(after.guessCount, before.guessCount + 1); // exactly once
         }
         QVERIFY2(!qobject_cast<QPushButton *>(QApplication::focusWidget()),
                  qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"));
         QVERIFY(!h.find<QPushButton>("cmdStart")->isEnabled());
+
+        // So Space only banks.
+        const GameState &s = h.controller->state();
+        if (s.presentNumber < s.nextNumber)
+            h.controller->guessHigher();
+        else
+            h.controller->guessLower();
+        QVERIFY(s.currentScore > 0);
+        const GameState beforeSpace = h.controller->state();
+        press(Qt::Key_Space);
+        QCOMPARE(after.guessCount, beforeSpace.guessCount);
+        QCOMPARE(after.totalScore, beforeSpace.totalScore + beforeSpace.currentScore);
+        QVERIFY(h.controller->isRunning());
     }
+}
+
+void TestWindow::newsComingFasterThanSpeechIsSaidOnceMerged()
+{
+    QWidget host;
+    SpokenStatus spoken(&host);
+    host.show();
+    NewsListener listener;
+    spoken.say(News::game, QStringLiteral("7. Right. Score 300."));
+    spoken.say(News::clock, QStringLiteral("4 seconds."));
+    spoken.say(News::game, QStringLiteral("3. Wrong. Score 0."));
+    QCOMPARE(listener.heard, QStringList{});
+    QTRY_COMPARE(listener.heard, QStringList{"3. Wrong. Score 0. 4 seconds."});
+
+    // The same words again are news again; the clock's old words are gone.
+    spoken.say(News::game, QStringLiteral("3. Wrong. Score 0."));
+    QTRY_COMPARE(listener.heard, (QStringList{"3. Wrong. Score 0. 4 seconds.", "3. Wrong. Score 0."}));
+    QTest::qWait(3 * SpokenStatus::settleMilliseconds);
+    QCOMPARE(listener.heard.size(), 2);
+}
+
+void TestWindow::theGameIsHeardAsItIsPlayedAndNothingShows()
+{
+    WindowHarness h(unequalNeighbours);
+    QVERIFY(h.active);
+    NewsListener listener;
+    // What is heard once there is something to hear, and the settling time
+    // after it, when anything said twice would have come too.
+    auto heard = [&listener] {
+        QStringList words;
+        // Nothing at all within the limit is what the comparison then shows.
+        (void)QTest::qWaitFor([&] { return !(words << listener.take()).isEmpty(); }, 5000);
+        QTest::qWait(2 * SpokenStatus::settleMilliseconds);
+        return words << listener.take();
+    };
+
+    QTest::keyClick(&h.window, Qt::Key_F2); // 0, hidden 7
+    QCOMPARE(heard(), QStringList{"Go. 0."});
+
+    press(Qt::Key_Up); // right: 7, hidden 4
+    QCOMPARE(h.controller->state().guessCount, 1);
+    // Told, the window looks exactly as it did before.
+    const QImage before = h.window.grab().toImage();
+    QCOMPARE(heard(), QStringList{"7. Right. Score 100."});
+    QCOMPARE(h.window.grab().toImage(), before);
+
+    press(Qt::Key_Space);
+    QCOMPARE(heard(), QStringList{"Banked. Total 100."});
+
+    // Two guesses quicker than speech: only the newest is heard.
+    h.controller->guessLower(); // 7 against 4: right
+    h.controller->guessLower(); // 4 against 1: right
+    QCOMPARE(heard(), QStringList{"1. Right. Score 300."});
+
+    QTest::keyClick(&h.window, Qt::Key_F4);
+    QCOMPARE(heard(), QStringList{"Paused."});
 }
 
 QTEST_MAIN(TestWindow)

@@ -11,6 +11,7 @@
 #include "GameRules.h"
 #include "PictureBox.h"
 #include "Pictures.h"
+#include "SpokenStatus.h"
 #include "Transient.h"
 #include "Twips.h"
 #include "WrappingButton.h"
@@ -105,6 +106,7 @@ void GuessWindow::createControls()
     createControlFrame(client);
     createPointsFrame(client);
     createShortcutsLine(client);
+    arrangeForScreenReaders(client);
 }
 
 void GuessWindow::createScoresFrame(QWidget *client)
@@ -211,6 +213,35 @@ void GuessWindow::createShortcutsLine(QWidget *client)
         makeLabel("lblShortcuts", QStringLiteral("Shortcut Keys: Higher = Up, Lower = Down, Bank Score! = Space"),
                   twipsRect(45, 3240, 4680, 195), font(), client);
     autoSize(lblShortcuts);
+}
+
+void GuessWindow::arrangeForScreenReaders(QWidget *client)
+{
+    // Explored with a screen reader, the window reads as it looks: the frames
+    // named for what they hold, the right-hand column from the top, then the
+    // ladder from its top rung down. Only the order of the accessibility tree
+    // changes: none of these overlap, and the Tab chain keeps its own order.
+    const auto child = [client](const char *name) { return client->findChild<QWidget *>(QLatin1String(name)); };
+    QWidget *control = child("frmControl");
+    QWidget *buttons = child("frmButtons");
+    QWidget *scores = child("frmScores");
+    QWidget *points = child("frmPoints");
+    control->setAccessibleName(QStringLiteral("Game"));
+    buttons->setAccessibleName(QStringLiteral("Number and guesses"));
+    scores->setAccessibleName(QStringLiteral("Scores"));
+    points->setAccessibleName(QStringLiteral("Points"));
+    for (QWidget *widget : {control, buttons, scores, points, child("lblShortcuts")})
+        widget->raise();
+    // The present number first among the guess controls.
+    for (Control c : {Control::cmdHigher, Control::cmdLower, Control::cmdBank, Control::imgRight, Control::imgWrong})
+        widgetFor(c)->raise();
+    for (int index = ladderRungs - 1; index >= 0; --index)
+        m_rungs[index]->raise();
+    widgetFor(Control::imgRight)->setAccessibleDescription(QStringLiteral("The last guess was right"));
+    widgetFor(Control::imgWrong)->setAccessibleDescription(QStringLiteral("The last guess was wrong"));
+
+    // Last, after everything the window shows.
+    m_spoken = new SpokenStatus(client);
 }
 
 void GuessWindow::createMenus()
@@ -354,6 +385,11 @@ void GuessWindow::lightRung(int ladderPoints)
         if (m_rungs[index]->accessibleDescription() != description)
             m_rungs[index]->setAccessibleDescription(description);
     }
+}
+
+void GuessWindow::announce(News news, const QString &text)
+{
+    m_spoken->say(news, text);
 }
 
 void GuessWindow::giveFocus(Control control)

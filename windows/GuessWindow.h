@@ -14,6 +14,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class SpokenStatus;
 
 // The main window: the present number, the scores, the seconds left, the
 // points ladder and the guess markers, with the game's buttons and menus.
@@ -35,6 +36,7 @@ public:
     void setCaption(Control control, const QString &text) override;
     void lightRung(int ladderPoints) override;
     void giveFocus(Control control) override;
+    void announce(News news, const QString &text) override;
 
     // Disables this window and opens the About window in front of it.
     void openAbout();
@@ -55,6 +57,7 @@ private:
     void createPointsFrame(QWidget *client);
     void createShortcutsLine(QWidget *client);
     void createMenus();
+    void arrangeForScreenReaders(QWidget *client);
     QWidget *widgetFor(Control control) const;
     QAction *actionFor(Control control) const;
     // Where the keyboard focus goes when the button holding it is disabled,
@@ -63,6 +66,7 @@ private:
 
     GameController *m_controller = nullptr;
     QWidget *m_focusRest = nullptr;
+    SpokenStatus *m_spoken = nullptr;
     std::map<Control, QWidget *> m_widgets;
     std::map<Control, QAction *> m_actions;
     std::array<QLabel *, ladderRungs> m_rungs{};

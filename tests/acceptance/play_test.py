@@ -76,9 +76,12 @@ class PlayTest(game_case.GameCase):
                          "the four figures are described as what they mean")
         self.assertEqual({k: view.figure(k) for k in view.figures},
                          {"number": "", "score": "0", "total": "0", "seconds": "60"})
-        self.assertEqual([rung.name for rung in view.rungs], [rung_name(100 * i) for i in range(9)])
-        self.assertEqual(sorted(name for name in view.images if name.endswith(" guess")),
-                         ["Right guess", "Wrong guess"])
+        self.assertEqual(view.frames, ["Game", "Number and guesses", "Scores", "Points"],
+                         "the frames named for what they hold, read as they stand")
+        self.assertEqual([rung.name for rung in view.rungs], [rung_name(100 * i) for i in reversed(range(9))],
+                         "the ladder read from the top")
+        self.assertEqual({name: image.description for name, image in view.images.items() if name.endswith(" guess")},
+                         {"Right guess": "The last guess was right", "Wrong guess": "The last guess was wrong"})
         self.assertEqual(view.showing_markers, [])
         self.assertEqual([item.name for item in view.menu_bar_items if item.showing], ["Guess", "Help"],
                          "no Last Score before the first game")

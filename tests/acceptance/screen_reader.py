@@ -67,8 +67,8 @@ def descendants(accessible):
 
 
 class MainWindow:
-    """One reading of the main window: its figures, buttons, ladder, markers
-    and menu bar items."""
+    """One reading of the main window: its figures, buttons, ladder, markers,
+    frames and menu bar items, each in the order a screen reader reads them."""
 
     def __init__(self, frame):
         self.frame = read(frame)
@@ -77,6 +77,7 @@ class MainWindow:
         self.rungs = []
         self.images = {}
         self.menu_bar_items = []
+        self.frames = []
         for child in descendants(frame):
             control = read(child)
             if control.role == "label" and control.description in FIGURES:
@@ -85,6 +86,8 @@ class MainWindow:
                 self.rungs.append(control)
             elif control.role == "push button":
                 self.buttons[control.name] = control
+            elif control.role == "frame":
+                self.frames.append(control.name)
             elif control.role == "image":
                 self.images[control.name] = control
             elif control.role == "menu item" and child.parent.getRoleName() == "menu bar":

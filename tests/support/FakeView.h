@@ -8,6 +8,8 @@
 
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Stands in for the main window: holds each control's state as the window
 // would, starting from the window's design (everything enabled and visible
@@ -23,6 +25,7 @@ public:
         if (enabled[control])
             focus = control;
     }
+    void announce(News news, const QString &words) override { said.emplace_back(news, words); }
 
     std::map<Control, bool> enabled{
         {Control::cmdStart, true},  {Control::cmdStop, true},  {Control::cmdPause, true},
@@ -40,4 +43,5 @@ public:
     };
     std::optional<int> litRung;
     std::optional<Control> focus;
+    std::vector<std::pair<News, QString>> said;
 };

@@ -11,6 +11,32 @@
 #include <QApplication>
 #include <QTest>
 
+#include <vector>
+
+// Qt's own message boxes, remembering what each was asked and answered.
+class RecordingQtBoxes final : public MessageBoxService {
+public:
+    struct Asked {
+        Message message;
+        MessageAnswer answer;
+    };
+
+    MessageAnswer ask(const Message &message) override
+    {
+        const MessageAnswer answer = m_qt.ask(message);
+        asked.push_back({message, answer});
+        return answer;
+    }
+
+    // The window the boxes belong to, as the program sets it.
+    void setOwner(QWidget *owner) { m_qt.setOwner(owner); }
+
+    std::vector<Asked> asked;
+
+private:
+    QtMessageBoxes m_qt;
+};
+
 // The game put together as the program puts it, with the digits the test
 // scripts and either scripted or real Qt message boxes, shown and active.
 struct WindowHarness {
@@ -32,7 +58,7 @@ struct WindowHarness {
     }
 
     ScriptedBoxes boxes;
-    QtMessageBoxes realBoxes;
+    RecordingQtBoxes realBoxes;
     CountingBeeper beeper;
     ScriptedRandom random;
     KlimboGame game;

@@ -1,0 +1,205 @@
+# SPDX-License-Identifier: MIT
+"""A whole game played by ear: the desktop's screen reader runs beside the
+game, and after every step what it said is checked against what the window
+shows. The player's keys never move the focus to hear any of it."""
+
+import os
+import re
+import time
+
+import game_case
+from testdesktop import wait_until
+from orca_listener import Orca
+
+GUESSES = 8
+COUNTDOWN = ["5 seconds.", "4 seconds.", "3 seconds.", "2 seconds.", "1 second."]
+# Whatever Orca says that has the form of the game's news.
+NEWS = re.compile(r"^(Go\. \d\.|Paused\.|Resumed\. \d\.|\d\. (Right|Wrong)\. (Score|Banked\. Total) \d+\."
+                  r"|Banked\. Total \d+\.|\d seconds?\.)$")
+# One guess's news.
+GUESSED = re.compile(r"^\d\. (Right|Wrong)\. Score \d+\.$")
+BURST = 6
+# What Orca says of the keys themselves: it echoes Space, not the arrows or F4.
+KEY_ECHOES = {"space"}
+
+
+def unechoed(said):
+    """What Orca said, less its echo of the keys pressed."""
+    return [words for words in said if words.strip() not in KEY_ECHOES]
+
+
+def likely_right(number):
+    return "Up" if number < 5 else "Down"
+
+
+def likely_wrong(number):
+    return "Down" if number < 5 else "Up"
+
+
+class ListeningTest(game_case.GameCase):
+    maxDiff = None  # a failing comparison shows everything Orca said
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.orca = Orca(cls.desktop)
+        try:
+            cls.orca.start()
+        except BaseException:
+            cls.orca.stop()
+            cls.desktop.stop()
+            raise
+        print(f"    Orca spoke {cls.orca.startup_seconds:.1f} s after it was started", flush=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.orca.stop()
+        super().tearDownClass()
+
+    def setUp(self):
+        # Orca meets each test's window anew.
+        self.opened = self.orca.mark()
+        super().setUp()
+        self.news = []  # every piece of news the game must have told, in order
+        self.orca.wait_to_say("Klimbo! frame.", since=self.opened, timeout=30)
+
+    def hear(self, words, since):
+        """Orca says the words after the mark, once."""
+        said = self.orca.wait_to_say(words, since)
+        self.log(f"Orca: {words!r}")
+        self.assertEqual(said.count(words), 1, f"said once: {said}")
+        self.news.append(words)
+        return said
+
+    # Every pause and resume is heard, the ones a guess makes to show its
+    # marker too.
+    def pause(self):
+        mark = self.orca.mark()
+        super().pause()
+        self.hear("Paused.", mark)
+
+    def resume(self):
+        mark = self.orca.mark()
+        super().resume()
+        self.hear(f"Resumed. {self.view.figure('number')}.", mark)
+
+    def test_a_game_heard_from_start_to_report(self):
+        began = time.monotonic()
+        whole_game = self.orca.mark()
+
+        mark = self.orca.mark()
+        self.start()
+        self.hear(f"Go. {self.view.figure('number')}.", mark)
+
+        banked = False
+        for _ in range(GUESSES):
+            number = int(self.read().figure("number"))
+            # Right guesses up to a score worth banking, then a wrong one
+            # whenever the ladder has climbed.
+            key = likely_wrong(number) if banked and self.tally.ladder else likely_right(number)
+            total_before = self.tally.total
+            mark = self.orca.mark()
+            right = self.guess(key)
+            view = self.view
+            words = f"{view.figure('number')}. {'Right' if right else 'Wrong'}."
+            if self.tally.total != total_before:
+                words += f" Banked. Total {view.figure('total')}."
+            else:
+                words += f" Score {view.figure('score')}."
+            self.hear(words, mark)
+            if not banked and self.tally.current >= 300:
+                mark = self.orca.mark()
+                self.bank()
+                self.hear(f"Banked. Total {self.view.figure('total')}.", mark)
+                banked = True
+
+        self.pause()
+        self.resume()
+
+        # The clock runs out: each of the last five seconds is heard in turn,
+        # then the report, which is read as the alert it is.
+        report = self.tally.end_report()
+        mark = self.orca.mark()
+        first, box = self.wait_for_box(report.title, timeout=75)
+        self.check_report(box, report)
+        # A player answers once the report has been heard.
+        first_line = report.text.split("\n")[0]
+        said = self.orca.wait_to_say_something(lambda words: first_line in words, mark, f"the report {first_line!r}")
+        countdown = [words for words in said if words.endswith((" seconds.", " second."))]
+        self.assertEqual(countdown, COUNTDOWN)
+        self.answer(box, "OK", first)
+        self.wait_until_idle()
+
+        heard = self.orca.utterances()[whole_game:]
+        path = os.path.join(self.desktop.output_dir, "heard-game.txt")
+        with open(path, "w") as file:
+            file.writelines(f"{stamp} {words}\n" for stamp, words in heard)
+        self.log(f"a whole game heard in {time.monotonic() - began:.1f} s; {len(heard)} utterances in {path}")
+        # Nothing told twice, late or early, and nothing the game did not do.
+        said = [words for _, words in heard]
+        self.assertEqual([words for words in said if NEWS.match(words)], self.news + COUNTDOWN)
+        # From the start to the report Orca says nothing else at all: no key
+        # the player pressed moved the focus to something it would announce.
+        game = said[said.index(self.news[0]):said.index(next(w for w in said if w.startswith("alert ")))]
+        self.assertEqual(unechoed(game), self.news + COUNTDOWN)
+
+        # The help is read as the alert it is, as it was before the game spoke.
+        mark = self.orca.mark()
+        self.hold("F1", lambda: self.box_windows("Help"), "F1 for the help")
+        window, box = self.wait_for_box("Help")
+        first_line = box.text.split("\n")[0]
+        self.orca.wait_to_say_something(lambda words: first_line in words, mark, f"the help {first_line!r}")
+        self.answer(box, "OK", window)
+
+    def test_keys_faster_than_speech(self):
+        self.start()
+        self.hear(f"Go. {self.view.figure('number')}.", self.opened)
+        mark = self.orca.mark()
+        # A burst of guesses, a key every 60 ms: quicker than speech, and
+        # quicker than the game lets its news settle.
+        burst = []
+        for key in ["Up", "Down"] * (BURST // 2):
+            burst += ["keydown", key, "sleep", "0.03", "keyup", key, "sleep", "0.03"]
+        began = time.monotonic()
+        self.desktop.xdotool(*burst)
+        self.log(f"{BURST} keys sent in {time.monotonic() - began:.2f} s")
+
+        # What the window shows once the burst is over is the last news heard.
+        def newest():
+            view = self.read()
+            right = view.showing_markers == ["Right guess"]
+            return f"{view.figure('number')}. {'Right' if right else 'Wrong'}. Score {view.figure('score')}."
+
+        def newest_heard():
+            words = newest()
+            return words if words in self.orca.said_since(mark) else None
+        last = wait_until("the newest news to be heard", newest_heard, timeout=10)
+        time.sleep(1)  # anything stale would have come by now
+        said = unechoed(self.orca.said_since(mark))
+        self.log(f"Orca: {said}")
+        self.assertEqual(said[-1], last, "the newest news is the last heard")
+        self.assertEqual(newest(), last, "the window has not moved on since")
+        # Nothing but guesses' news, each whole: no half-merged words and no
+        # control the focus went to.
+        self.assertTrue(all(GUESSED.match(words) for words in said), said)
+        self.assertLess(len(said), BURST, "news quicker than speech is merged")
+
+        # The report counts every key of the burst as a guess played.
+        mark = self.orca.mark()
+        reports = "(Your score is 0|Score)"
+        self.hold("F3", lambda: self.box_windows(reports), "F3 to stop the game")
+        window = next(iter(self.box_windows(reports)))
+        box = wait_until("the report on the accessibility bus",
+                         lambda: next((b for b in self.game.others() if b.buttons), None))
+        if box.title == "Score":
+            self.log("every guess was wrong: the report does not count them")
+        else:
+            self.assertIn(f"Totally you guessed {BURST}.", box.text)
+        first_line = box.text.split("\n")[0]
+        self.orca.wait_to_say_something(lambda words: first_line in words, mark, f"the report {first_line!r}")
+        self.answer(box, "OK", window)
+        self.wait_until_idle()
+
+
+if __name__ == "__main__":
+    game_case.main()
