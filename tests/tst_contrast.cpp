@@ -4,6 +4,7 @@
 // The main window read under a light, a dark and a high-contrast desktop
 // palette: every text and picture of the game must stand out from what is
 // drawn around it, measured on a grab of the window as a player sees it.
+#include "Contrast.h"
 #include "WindowHarness.h"
 
 #include <QFile>
@@ -15,21 +16,6 @@
 #include <vector>
 
 namespace {
-
-// Relative luminance of a colour as the usual contrast formula wants it.
-double luminance(QRgb rgb)
-{
-    auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-}
-
-double ratio(double a, double b)
-{
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 // The contrast of what is drawn in a rectangle against what lies around it:
 // the drawing's strongest pixel (the one farthest from the background)
@@ -52,7 +38,7 @@ double contrastAt(const QImage &image, const QRect &area)
             if (std::abs(l - background) > std::abs(drawn - background))
                 drawn = l;
         }
-    return ratio(drawn, background);
+    return contrastRatio(drawn, background);
 }
 
 // A colour scheme file of the Qt settings tool: the colours of each group

@@ -489,10 +489,9 @@ def stop_process(process, grace=5.0):
 UNPRIVILEGED = 65534
 
 
-class SwayServer:
-    """sway's headless backend: windows and their places from sway's tree,
-    keys from a virtual keyboard (wtype), screenshots from grim. A headless
-    seat has no pointer."""
+class CompositorServer:
+    """What every Wayland compositor here shares: it is the window manager
+    too, and the screen's size is its output's."""
 
     protocol = "wayland"
     manages_windows = True
@@ -501,6 +500,15 @@ class SwayServer:
         self.desktop = desktop
         self.width, self.height = (int(v) for v in screen.split("x")[:2])
         self.display = None
+
+    def window_manager_running(self, env):
+        return True
+
+
+class SwayServer(CompositorServer):
+    """sway's headless backend: windows and their places from sway's tree,
+    keys from a virtual keyboard (wtype), screenshots from grim. A headless
+    seat has no pointer."""
 
     def start(self):
         scratch = self.desktop.scratch
@@ -534,9 +542,6 @@ class SwayServer:
         return {"WAYLAND_DISPLAY": self.display, "SWAYSOCK": os.path.join(runtime, ipc),
                 "QT_QPA_PLATFORM": "wayland"}
 
-    def window_manager_running(self, env):
-        return True
-
     def start_input(self, env):
         # A virtual keyboard that stays for the whole run, so the seat has a
         # keyboard before the game starts: each wtype run brings a keyboard
@@ -545,20 +550,12 @@ class SwayServer:
         self.desktop.spawn(["wtype", "-s", "86400000", ""], env=env)
 
 
-class WestonServer:
+class WestonServer(CompositorServer):
     """Weston's headless backend. It offers programs neither a virtual
     keyboard, nor a pointer, nor a list of its windows, nor decorations of
     its own: programs are started, read over the accessibility bus and
     photographed whole (with weston-screenshooter, which Weston allows only
     when started with --debug)."""
-
-    protocol = "wayland"
-    manages_windows = True
-
-    def __init__(self, desktop, screen):
-        self.desktop = desktop
-        self.width, self.height = (int(v) for v in screen.split("x")[:2])
-        self.display = None
 
     def start(self):
         name = "wayland-weston"
@@ -574,9 +571,6 @@ class WestonServer:
         wait_until("weston's socket", listening, timeout=30)
         self.display = socket
         return {"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland"}
-
-    def window_manager_running(self, env):
-        return True
 
     def start_input(self, env):
         pass  # none to be had
