@@ -5,6 +5,7 @@
 #include "DesktopSession.h"
 #include "KlimboGame.h"
 #include "OutsideDestroyWatch.h"
+#include "TitleBar.h"
 
 #include <QApplication>
 
@@ -21,6 +22,8 @@ int main(int argc, char *argv[])
 
     DesktopServices services;
     KlimboGame game(services.boxes, services.random, services.beeper);
+    services.boxes.setOwner(&game.window());
+    TitleBar::fitWhereNeeded(game.window());
     OutsideDestroyWatch destroyWatch(game.window());
     app.installNativeEventFilter(&destroyWatch);
     QObject::connect(&game.window(), &GuessWindow::closed, &app, &QCoreApplication::quit);

@@ -9,7 +9,7 @@
 
 #include <xcb/xproto.h>
 
-OutsideDestroyWatch::OutsideDestroyWatch(QWidget &mainWindow)
+OutsideDestroyWatch::OutsideDestroyWatch(const QWidget &mainWindow)
     : m_mainWindow(mainWindow)
 {
 }
@@ -35,21 +35,12 @@ bool OutsideDestroyWatch::nativeEventFilter(const QByteArray &eventType, void *m
         } else {
             // Closed once the toolkit is done with this event, as a player's
             // close would be: a box gives its cancel answer, the About window
-            // gives the main window back.
-            QMetaObject::invokeMethod(
-                widget,
-                [this, widget] {
-                    widget->close();
-                    // A window manager that hands the keyboard to the
-                    // window under the pointer may already have given it
-                    // to the main window while the gone window still held
-                    // the game modal; the toolkit then let that pass and
-                    // nothing of ours is active, so no game key works until
-                    // the pointer moves. Ask for the main window again.
-                    if (!QApplication::activeWindow() && m_mainWindow.isVisible())
-                        m_mainWindow.activateWindow();
-                },
-                Qt::QueuedConnection);
+            // gives the main window back, and either gives the keyboard back
+            // to the window behind it as it does on any close (a window
+            // manager whose focus follows the pointer may have handed it to
+            // the main window while the gone window still held the game
+            // modal, which the toolkit let pass).
+            QMetaObject::invokeMethod(widget, &QWidget::close, Qt::QueuedConnection);
         }
         break;
     }

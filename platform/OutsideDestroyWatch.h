@@ -16,10 +16,10 @@ class QWidget;
 // gone, as if its player had closed it.
 class OutsideDestroyWatch final : public QAbstractNativeEventFilter {
 public:
-    explicit OutsideDestroyWatch(QWidget &mainWindow);
+    explicit OutsideDestroyWatch(const QWidget &mainWindow);
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
-    QWidget &m_mainWindow;
+    const QWidget &m_mainWindow;
 };

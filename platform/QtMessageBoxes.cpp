@@ -2,6 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "QtMessageBoxes.h"
 
+#include "FocusReturn.h"
+#include "TitleBar.h"
+#include "Transient.h"
+
+#include <QApplication>
 #include <QMessageBox>
 
 namespace {
@@ -60,7 +65,16 @@ MessageAnswer QtMessageBoxes::ask(const Message &message)
 {
     QMessageBox box;
     prepare(box, message);
-    switch (box.exec()) {
+    TitleBar::fitWhereNeeded(box);
+    // The About window may be the one in front when a game times out behind
+    // it; the keyboard goes back there then.
+    QPointer<QWidget> returnTo = QApplication::activeWindow();
+    if (!returnTo)
+        returnTo = m_owner;
+    makeTransientFor(box, m_owner);
+    const int answer = box.exec();
+    giveBackFocus(returnTo);
+    switch (answer) {
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;

@@ -4,6 +4,9 @@
 
 #include "MessageBox.h"
 
+#include <QPointer>
+#include <QWidget>
+
 class QMessageBox;
 
 // The game's message boxes as Qt message boxes, modal to the whole program.
@@ -12,6 +15,13 @@ class QtMessageBoxes final : public MessageBoxService {
 public:
     MessageAnswer ask(const Message &message) override;
 
+    // The window the boxes belong to: they open over it, and the keyboard
+    // goes back to it when they close.
+    void setOwner(QWidget *owner) { m_owner = owner; }
+
     // The box as it will be shown, for a look at it before it runs.
     static void prepare(QMessageBox &box, const Message &message);
+
+private:
+    QPointer<QWidget> m_owner;
 };

@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -35,6 +37,7 @@ private slots:
     }
     void closing_data();
     void closing();
+    void opensOverTheGameWhereverItStands();
     void focusStartsInTheHomePageAndTabStaysInTheTextBoxes();
     void afterAboutTheFocusIsBackOffTheButtons_data();
     void afterAboutTheFocusIsBackOffTheButtons();
@@ -70,6 +73,10 @@ void TestAbout::closing()
     QPointer<AboutWindow> watch(about);
     QVERIFY(!h.window.isEnabled());
     QVERIFY(QTest::qWaitForWindowActive(about));
+    // Over the game for the desktop, though no widget's child.
+    QVERIFY(about->windowHandle());
+    QCOMPARE(about->windowHandle()->transientParent(), h.window.windowHandle());
+    QCOMPARE(about->parentWidget(), nullptr);
 
     const QStringList words = action.split(QLatin1Char(' '));
     QWidget *target = words.size() < 2 || words[0] == QLatin1String("key") || words[1] == QLatin1String("frmAbout")
@@ -96,6 +103,20 @@ void TestAbout::closing()
     if (watch)
         watch->close();
     QVERIFY(h.window.isEnabled()); // never left disabled
+}
+
+void TestAbout::opensOverTheGameWhereverItStands()
+{
+    WindowHarness h(unequalNeighbours);
+    // The player has moved the game to the screen's top left corner.
+    const QRect free = h.window.screen()->availableGeometry();
+    h.window.move(free.topLeft());
+    QTRY_COMPARE(h.window.frameGeometry().topLeft(), free.topLeft());
+    QTest::keyClick(&h.window, Qt::Key_F5);
+    AboutWindow *about = visibleAbout();
+    QVERIFY(about);
+    QVERIFY((about->frameGeometry().center() - h.window.frameGeometry().center()).manhattanLength() <= 2);
+    about->close();
 }
 
 void TestAbout::focusStartsInTheHomePageAndTabStaysInTheTextBoxes()

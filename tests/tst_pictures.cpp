@@ -5,6 +5,7 @@
 // their colours and shapes at every pixel ratio, the sky leaves the ladder's
 // numbers readable, and a high-density screen gets a finer drawing rather
 // than a blown-up one.
+#include "Contrast.h"
 #include "Pictures.h"
 
 #include <QImage>
@@ -51,23 +52,6 @@ QString describe(QRgb pixel)
         .arg(qGreen(pixel))
         .arg(qBlue(pixel))
         .arg(qAlpha(pixel));
-}
-
-// Relative luminance, from which the contrast between two colours is judged.
-double luminance(QRgb pixel)
-{
-    auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(pixel)) + 0.7152 * linear(qGreen(pixel)) + 0.0722 * linear(qBlue(pixel));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Fusion's window grey, the background the markers are shown on.

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -627,15 +628,22 @@ void TestWindow::lastScoreAppearsRightOfHelpAfterTheFirstGame()
 
 void TestWindow::ctrlF4AsksWithARealBoxWhileRunning_data()
 {
+    QTest::addColumn<QKeySequence>("quitKey");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("Enter answers Yes") << "Return" << true;
-    QTest::newRow("No resumes the game") << "No" << false;
-    QTest::newRow("Escape is No") << "Escape" << false;
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    const QKeySequence ctrlQ(Qt::CTRL | Qt::Key_Q);
+    QTest::newRow("Ctrl+F4, Enter answers Yes") << ctrlF4 << "Return" << true;
+    QTest::newRow("Ctrl+F4, No resumes the game") << ctrlF4 << "No" << false;
+    QTest::newRow("Ctrl+F4, Escape is No") << ctrlF4 << "Escape" << false;
+    // The desktop's own quit key, for desktops that keep Ctrl+F4.
+    QTest::newRow("Ctrl+Q, Enter answers Yes") << ctrlQ << "Return" << true;
+    QTest::newRow("Ctrl+Q, No resumes the game") << ctrlQ << "No" << false;
 }
 
 void TestWindow::ctrlF4AsksWithARealBoxWhileRunning()
 {
+    QFETCH(QKeySequence, quitKey);
     QFETCH(QString, answer);
     QFETCH(bool, closes);
     WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
@@ -648,19 +656,25 @@ void TestWindow::ctrlF4AsksWithARealBoxWhileRunning()
 
     QString asked;
     bool pausedWhileAsked = false;
+    bool overTheGame = false;
     answerer.then([&](QMessageBox &box) {
         asked = box.windowTitle() + QLatin1Char('|') + box.text();
+        // Tied to the main window for the desktop, so it is placed over it.
+        overTheGame = box.windowHandle() && box.windowHandle()->transientParent() == h.window.windowHandle();
         pausedWhileAsked = !h.controller->isRunning();
         if (answer == QLatin1String("No"))
             box.button(QMessageBox::No)->click();
         else
             QTest::keyClick(&box, answer == QLatin1String("Return") ? Qt::Key_Return : Qt::Key_Escape);
     });
-    QTest::keyClick(&h.window, Qt::Key_F4, Qt::ControlModifier);
+    // The menu names Ctrl+F4 alone.
+    QCOMPARE(h.window.findChild<QAction *>(QStringLiteral("mnuExit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+    QTest::keySequence(&h.window, quitKey);
 
     QVERIFY2(answerer.problems().isEmpty(), qPrintable(answerer.problems()));
     QCOMPARE(asked, QStringLiteral("Exit|Are you sure you want to exit?"));
     QVERIFY(pausedWhileAsked);
+    QVERIFY(overTheGame);
     QCOMPARE(closed, closes);
     QCOMPARE(h.window.isVisible(), !closes);
     QCOMPARE(h.controller->isRunning(), !closes);

@@ -87,7 +87,8 @@ AboutWindow::AboutWindow(QWidget *parent)
 
 void AboutWindow::showCentred()
 {
-    centreOnScreen(*this);
+    // Over the game wherever the player has moved it, as its boxes are.
+    centreOverOwner(*this);
     show();
     activateWindow();
 }

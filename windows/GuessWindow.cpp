@@ -4,6 +4,7 @@
 
 #include "AboutWindow.h"
 #include "Centring.h"
+#include "FocusReturn.h"
 #include "FormHelpers.h"
 #include "GameController.h"
 #include "GameFonts.h"
@@ -11,6 +12,7 @@
 #include "PictureBox.h"
 #include "Pictures.h"
 #include "SpokenStatus.h"
+#include "Transient.h"
 #include "Twips.h"
 #include "WrappingButton.h"
 
@@ -190,6 +192,9 @@ void GuessWindow::createPointsFrame(QWidget *client)
     picture1->setObjectName(QStringLiteral("Picture1"));
     picture1->setAccessibleName(QStringLiteral("Points ladder"));
     picture1->setGeometry(twipsRect(30, 120, 1145, 3120));
+    // The rungs' colour before the first refresh is the label default of a
+    // palette made for the light sky, not the desktop's, which may be dark.
+    picture1->setPalette(Pictures::ladderSkyPalette());
     for (int index = 0; index < ladderRungs; ++index) {
         const QString caption = QStringLiteral("%1").arg(index * GameRules::rungStep, 3, 10, QLatin1Char('0'));
         const QByteArray name = "lblPoints_" + QByteArray::number(index);
@@ -257,7 +262,15 @@ void GuessWindow::createMenus()
     addMenuItem(m_guessMenu, Control::mnuPause, "mnuPause", QStringLiteral("&Pause"), Qt::Key_F4);
     QAction *exit = m_guessMenu->addAction(QStringLiteral("&Exit"));
     exit->setObjectName(QStringLiteral("mnuExit"));
-    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    // Some desktops keep Ctrl+F4 for themselves (a workspace switch), so the
+    // desktop's own quit key closes the game too: Ctrl+Q on Linux desktops,
+    // whether or not the platform theme lists it. The menu shows the first
+    // key of the list only.
+    QList<QKeySequence> exitKeys{QKeySequence(Qt::CTRL | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_Q)};
+    for (const QKeySequence &quit : QKeySequence::keyBindings(QKeySequence::Quit))
+        if (!exitKeys.contains(quit))
+            exitKeys.append(quit);
+    exit->setShortcuts(exitKeys);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
     m_helpMenu = menuBar()->addMenu(QStringLiteral("H&elp"));
@@ -314,6 +327,7 @@ void GuessWindow::openAbout()
     QPointer<QWidget> focused = focusWidget();
     setEnabled(false);
     auto *about = new AboutWindow;
+    makeTransientFor(*about, this);
     connect(about, &AboutWindow::closed, this, [this, focused] {
         setEnabled(true);
         if (focused && focused->isEnabled())
@@ -321,7 +335,7 @@ void GuessWindow::openAbout()
         else
             restFocus();
         // Back in front, so the game's keys act again without a click.
-        activateWindow();
+        giveBackFocus(this);
     });
     about->showCentred();
 }

@@ -98,6 +98,16 @@ void paintWrongMarker(QPainter &painter)
     strokePath(painter, cross, QColor(255, 255, 0), 4.0);
 }
 
+QPalette ladderSkyPalette()
+{
+    const QColor skyTop(148, 202, 245);
+    const QColor skyBottom(204, 231, 251);
+    QPalette palette(skyTop, skyBottom);
+    palette.setColor(QPalette::All, QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::All, QPalette::Text, Qt::black);
+    return palette;
+}
+
 void paintLadderSky(QPainter &painter)
 {
     PainterState state(painter);
@@ -105,8 +115,9 @@ void paintLadderSky(QPainter &painter)
     // Deeper blue overhead, paling towards the horizon; light enough all the
     // way for the ladder's black and red numbers.
     QLinearGradient gradient(sky.topLeft(), sky.bottomLeft());
-    gradient.setColorAt(0.0, QColor(148, 202, 245));
-    gradient.setColorAt(1.0, QColor(204, 231, 251));
+    const QPalette colours = ladderSkyPalette();
+    gradient.setColorAt(0.0, colours.color(QPalette::Button));
+    gradient.setColorAt(1.0, colours.color(QPalette::Window));
     painter.fillRect(sky, gradient);
 
     // Each cloud lists its base first.

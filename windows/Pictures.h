@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #pragma once
 
+#include <QPalette>
 #include <QSize>
 
 class QPainter;
@@ -21,5 +22,9 @@ void paintRightMarker(QPainter &painter);
 void paintWrongMarker(QPainter &painter);
 // The ladder's light-blue sky with pale clouds, opaque.
 void paintLadderSky(QPainter &painter);
+// Colours made for the sky whatever the desktop's palette: dark text, in
+// every colour group, so the ladder reads the same on a dark desktop and
+// while the window is disabled.
+QPalette ladderSkyPalette();
 
 } // namespace Pictures

@@ -66,7 +66,7 @@ class DestroyedWindowsTest(unittest.TestCase):
 
     def assert_game_closes(self):
         desktop.point_into(self.main)
-        desktop.press("ctrl+F4")
+        desktop.press("+".join(desktop.quit_keys[0]))
         self.assertEqual(self.game.wait(30), 0)
 
     def assert_game_ends(self):

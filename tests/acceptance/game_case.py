@@ -132,13 +132,13 @@ class GameCase(unittest.TestCase):
         if isinstance(keys, str):
             keys = (keys,)
         for key in keys:
-            self.desktop.xdotool("keydown", key)
+            self.desktop.key_down(key)
         try:
             time.sleep(0.05)
             wait_until(what, until, timeout=15)
         finally:
             for key in reversed(keys):
-                self.desktop.xdotool("keyup", key)
+                self.desktop.key_up(key)
         return self.read()
 
     def tap(self, key):
@@ -212,6 +212,12 @@ class GameCase(unittest.TestCase):
     def click(self, control, window=None):
         """Clicks the middle of a control; of a box's window, once the window
         manager has put the window where the control is said to be."""
+        if self.desktop.wayland:
+            # No pointer on a headless Wayland seat: the control's own
+            # action, as a screen reader's user clicks it.
+            wait_until(f"{control.name!r} to take its action", lambda: screen_reader.press(control.accessible))
+            return
+
         def target():
             x, y, width, height = screen_reader.extents(control.accessible)
             if window is not None:

@@ -2,16 +2,61 @@
 """Games played through from start to report, with pauses, the About window
 and the question before quitting, each in a fresh copy of the built game."""
 
+import configparser
+import os
 import re
+import subprocess
 import time
 
 import game_case
-from testdesktop import wait_until
+from testdesktop import stop_process, wait_until
 from tally import Tally, rung_name
 
 # Enough guesses for right and wrong ones, a climb of two rungs, a bank and
 # both keys to come up, on any numbers.
 MOST_GUESSES = 40
+
+
+# The dark colour scheme Debian's Qt settings tool ships, as a Plasma or Xfce
+# user would choose it.
+DARK_SCHEME = "/usr/share/qt6ct/colors/darker.conf"
+# Text against what is around it, as the usual contrast formula wants it.
+LEAST_TEXT_CONTRAST = 4.5
+
+
+def required_file(variable):
+    path = os.environ.get(variable, "")
+    if not os.path.isfile(path):
+        raise RuntimeError(f"{variable} must name a file (it is {path!r})")
+    return path
+
+
+def luminance(red, green, blue):
+    def channel(value):
+        c = value / 255.0
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    return 0.2126 * channel(red) + 0.7152 * channel(green) + 0.0722 * channel(blue)
+
+
+def contrast_at(path, left, top, width, height):
+    """The contrast of what is drawn in a rectangle of a screenshot against a
+    thin ring around it: the pixel farthest from the ring's middle luminance
+    against that luminance."""
+    ring = 2
+    output = subprocess.run(["convert", path, "-crop", f"{width + 2 * ring}x{height + 2 * ring}"
+                             f"+{left - ring}+{top - ring}", "+repage", "-depth", "8", "txt:-"],
+                            capture_output=True, text=True, timeout=60, check=True).stdout
+    inside, around = [], []
+    for line in output.splitlines()[1:]:
+        match = re.match(r"(\d+),(\d+): \((\d+),(\d+),(\d+)", line)
+        if not match:
+            continue
+        x, y, r, g, b = (int(v) for v in match.groups())
+        inner = ring <= x < ring + width and ring <= y < ring + height
+        (inside if inner else around).append(luminance(r, g, b))
+    background = sorted(around)[len(around) // 2]
+    drawn = max(inside, key=lambda value: abs(value - background))
+    return (max(drawn, background) + 0.05) / (min(drawn, background) + 0.05)
 
 
 def likely_right(number):
@@ -41,6 +86,76 @@ class PlayTest(game_case.GameCase):
         self.assertEqual([item.name for item in view.menu_bar_items if item.showing], ["Guess", "Help"],
                          "no Last Score before the first game")
         self.assertTrue(view.button("Start").is_default, "Start is the default button")
+
+    def test_the_window_matches_its_desktop_entry(self):
+        # Docks and task switchers pair a window with its menu entry by the
+        # entry's StartupWMClass on X11, by its file name on Wayland.
+        path = required_file("KLIMBO_DESKTOP_ENTRY")
+        if self.desktop.wayland:
+            self.assertEqual(self.desktop.window_class(self.window), os.path.basename(path).removesuffix(".desktop"))
+            return
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(path)
+        self.assertEqual(self.desktop.window_class(self.window), entry["Desktop Entry"]["StartupWMClass"])
+
+    def test_the_ladder_reads_under_a_light_and_a_dark_palette(self):
+        # The unlit rungs before the first refresh, where the desktop's
+        # palette would give them its text colour: white on a dark desktop.
+        folder = os.path.join(game_case.output_dir(), "palettes")
+        os.makedirs(folder, exist_ok=True)
+        settings = os.path.join(self.desktop.home, ".config", "qt6ct")
+        os.makedirs(settings, exist_ok=True)
+        with open(os.path.join(settings, "qt6ct.conf"), "w") as text:
+            text.write(f"[Appearance]\ncolor_scheme_path={DARK_SCHEME}\ncustom_palette=true\nstyle=Fusion\n")
+        for palette in ("light", "dark"):
+            with self.subTest(palette=palette):
+                if palette == "dark":
+                    self.relaunch({"QT_QPA_PLATFORMTHEME": "qt6ct"})
+                view = self.read()
+                shot = self.desktop.screenshot(self.window, os.path.join(folder, f"{palette}.png"))
+                left, top = self.window_origin()
+                for rung in view.rungs:
+                    x, y, width, height = game_case.screen_reader.extents(rung.accessible)
+                    contrast = contrast_at(shot, x - left, y - top, width, height)
+                    self.log(f"{palette}: rung {rung.name} {contrast:.2f}:1")
+                    self.assertGreaterEqual(contrast, LEAST_TEXT_CONTRAST, f"rung {rung.name} under {palette}")
+                # The palette took: the window's own background is light or dark.
+                background = self.background_luminance(shot)
+                if palette == "dark":
+                    self.assertLess(background, 0.2, "the dark palette is in use")
+                else:
+                    self.assertGreater(background, 0.5, "the light palette is in use")
+
+    def window_origin(self):
+        """Where the window's content starts in the screen reader's
+        coordinates: the screen's on X11, the window's own on Wayland."""
+        if self.desktop.wayland:
+            return 0, 0
+        left, top, _, _ = self.desktop.geometry(self.window)
+        return left, top
+
+    @staticmethod
+    def background_luminance(path):
+        # Bottom-right corner of the window: its own background.
+        output = subprocess.run(["convert", path, "-gravity", "SouthEast", "-crop", "2x2+1+1", "+repage",
+                                 "-depth", "8", "txt:-"], capture_output=True, text=True, timeout=60,
+                                check=True).stdout
+        r, g, b = (int(v) for v in re.search(r": \((\d+),(\d+),(\d+)", output).groups())
+        return luminance(r, g, b)
+
+    def relaunch(self, env):
+        """The game started again, with more in its environment."""
+        stop_process(self.process)
+        self.desktop.forget(self.process)
+        self.process = self.desktop.launch([game_case.required_path("KLIMBO_GAME")], env,
+                                           log_name=self._testMethodName + "-again")
+        self.window = wait_until("the main window on the screen",
+                                 lambda: self.desktop.windows_of(self.process.pid, "^Klimbo!$"), timeout=30)[0]
+        self.game = wait_until("the game on the accessibility bus",
+                               lambda: game_case.screen_reader.Game.find(self.process.pid), timeout=30)
+        self.view = wait_until("the main window on the accessibility bus", self.game.main_window, timeout=30)
+        self.focus()
 
     def test_a_game_of_guesses_and_banks_stopped_with_its_report(self):
         # The arrow keys do nothing before a game; F2 after them shows they
@@ -178,10 +293,60 @@ class PlayTest(game_case.GameCase):
                 self.wait_for("the main window to take input again", lambda v: v.frame.enabled)
                 self.check_phase(phase)
 
+    def test_boxes_and_the_about_window_open_over_the_game_wherever_it_stands(self):
+        if self.desktop.wayland:
+            # A Wayland program has no say in where its windows open: sway
+            # puts every new floating window in the middle of the screen,
+            # tied to another or not.
+            self.skipTest("the compositor places the windows")
+        # The player has moved the game to a corner, far from the screen's
+        # middle where a box tied to nothing would open.
+        self.desktop.move_window(self.window, 0, 0)
+        left, top, width, height = self.desktop.geometry(self.window)
+        for opener, title, closer in (("F1", "Help", "Return"), ("F5", "About Me", "Escape")):
+            with self.subTest(window=title):
+                self.desktop.point_into(self.window)
+                self.tap(opener)
+                window = wait_until(f"the {title} window",
+                                    lambda: next(iter(self.desktop.windows_of(self.process.pid, f"^{title}$")), None))
+                x, y, w, h = self.desktop.geometry(window)
+                self.log(f"{title} at {x},{y} {w}x{h}, the game at {left},{top} {width}x{height}")
+                # Closed before the check, so that the next window opens
+                # whatever this one showed.
+                self.desktop.point_into(window)
+                self.tap(closer)
+                wait_until(f"the {title} window to close", lambda: window not in self.desktop.windows_of(self.process.pid))
+                centre = (x + w // 2, y + h // 2)
+                self.assertTrue(left <= centre[0] < left + width and top <= centre[1] < top + height,
+                                f"the {title} window's middle {centre} is over the game "
+                                f"({left},{top} {width}x{height})")
+
+    def test_the_keys_act_at_once_after_a_box_or_the_about_window_closes_by_keyboard(self):
+        # The player's mouse rests away from the game: under a window manager
+        # whose focus follows the mouse, nothing but the game itself can give
+        # its window the keyboard back.
+        for opener, title, closer in (("F1", "Help", "Return"), ("F5", "About Me", "Escape")):
+            with self.subTest(window=title):
+                self.tap(opener)
+                window = wait_until(f"the {title} window",
+                                    lambda: next(iter(self.desktop.windows_of(self.process.pid, f"^{title}$")), None))
+                self.desktop.pointer_away()
+                wait_until(f"the {title} window to have the keyboard", lambda: self.desktop.focused_window() == window)
+                self.tap(closer)
+                wait_until(f"the {title} window to close", lambda: window not in self.desktop.windows_of(self.process.pid))
+                self.hold("F2", lambda: self.read().button("Stop").enabled, f"F2 to start a game after {title}")
+                self.hold("F3", lambda: self.box_windows("Score"), "F3 to stop it")
+                report = next(iter(self.box_windows("Score")))
+                self.tap("Return")
+                wait_until("the report to close", lambda: report not in self.desktop.windows_of(self.process.pid))
+                self.wait_until_idle()
+
     def test_quitting_asks_first_while_a_game_runs(self):
         self.start()
         number = self.view.figure("number")
-        self.hold(("ctrl", "F4"), lambda: self.box_windows("Exit"), "Ctrl+F4 to ask before quitting")
+        # Both keys that quit, where the window manager lets both through.
+        first_key, second_key = self.desktop.quit_keys[0], self.desktop.quit_keys[-1]
+        self.hold(first_key, lambda: self.box_windows("Exit"), f"{'+'.join(first_key)} to ask before quitting")
         window, box = self.wait_for_box("Exit")
         self.assertEqual(box.text, "Are you sure you want to exit?")
         self.assertEqual(sorted(box.buttons), ["No", "Yes"])
@@ -193,14 +358,13 @@ class PlayTest(game_case.GameCase):
         seconds = int(self.view.figure("seconds"))
         self.wait_for("the clock to go on", lambda v: int(v.figure("seconds")) < seconds)
 
-        self.hold(("ctrl", "F4"), lambda: self.box_windows("Exit"), "Ctrl+F4 to ask again")
+        self.hold(second_key, lambda: self.box_windows("Exit"), f"{'+'.join(second_key)} to ask again")
         window, box = self.wait_for_box("Exit")
         self.click(box.buttons["Yes"], window)
         # A report would hold the program open until answered; no box of any
         # kind may come up on the way out.
         def ended():
-            titles = [self.desktop.xdotool("getwindowname", w, check=False)
-                      for w in self.desktop.windows_of(self.process.pid)]
+            titles = [self.desktop.window_name(w) for w in self.desktop.windows_of(self.process.pid)]
             self.assertFalse([t for t in titles if t not in ("Klimbo!", "Exit")], "a box on the way out")
             return self.process.poll() is not None
         wait_until("the program to end on Yes", ended, timeout=30)

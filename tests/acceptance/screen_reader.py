@@ -9,6 +9,7 @@ what a screen reader user hears, their role, name and description.
 from dataclasses import dataclass, field
 
 import pyatspi
+from gi.repository import GLib
 from pyatspi import Atspi
 
 FIGURES = {
@@ -19,7 +20,8 @@ FIGURES = {
 }
 # A busy game, on a loaded machine or under a sanitizer, may take a while to
 # answer; a reading waits for it rather than fail.
-Atspi.set_timeout(10000, 30000)
+READING_TIMEOUTS = (10000, 30000)
+Atspi.set_timeout(*READING_TIMEOUTS)
 
 RUNG = "Points ladder rung"
 LIT_RUNG = "Points ladder rung, lit"
@@ -182,3 +184,24 @@ def extents(accessible):
     """A control's rectangle on the screen: x, y, width, height."""
     box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return box.x, box.y, box.width, box.height
+
+
+def press(accessible):
+    """Runs a control's press or click action, without waiting for the
+    answer: an action that opens a message box answers only once the box
+    has closed. Whether the control has such an action."""
+    actions = accessible.queryAction()
+    names = [actions.getName(i).lower() for i in range(actions.nActions)]
+    index = next((names.index(n) for n in ("press", "click", "toggle") if n in names), None)
+    if index is None:
+        return False
+    # A short limit for this one call; running out of it is no failure.
+    Atspi.set_timeout(500, 30000)
+    try:
+        actions.doAction(index)
+    except GLib.Error as error:
+        if "reply" not in str(error):
+            raise
+    finally:
+        Atspi.set_timeout(*READING_TIMEOUTS)
+    return True

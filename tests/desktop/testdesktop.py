@@ -18,11 +18,14 @@ on success, failure or a signal, so a broken run leaves nothing behind.
 The window manager and the display server are parameters, with defaults
 from KLIMBO_TEST_WM and KLIMBO_TEST_BACKEND so that a ctest lane can pick
 them: a new window manager is one entry in WINDOW_MANAGERS, a new display
-server one class beside XvfbServer in BACKENDS.
+server one class beside XvfbServer in BACKENDS (sway and weston, Wayland
+compositors, are at the end of this file).
 """
 
 import atexit
+import json
 import os
+import re
 import secrets
 import shutil
 import signal
@@ -70,10 +73,16 @@ class WindowManager:
     # Extra files or settings the manager needs, written into its own
     # config folder before it starts: {relative path: text}.
     config_files: dict = field(default_factory=dict)
+    # The chords that ask a program to quit and reach it under this manager.
+    quit_keys: tuple = (("ctrl", "F4"), ("ctrl", "q"))
 
 
 WINDOW_MANAGERS = {
     "evilwm": WindowManager(["evilwm", "-fn", "fixed"]),
+    "openbox": WindowManager(["openbox", "--sm-disable"]),
+    # Without its compositor: Xvfb has no GL for it. It keeps Ctrl+F4 for a
+    # workspace switch, so only the desktop's quit key reaches a program.
+    "xfwm4": WindowManager(["xfwm4", "--compositor=off", "--sm-client-disable"], quit_keys=(("ctrl", "q"),)),
 }
 
 
@@ -84,6 +93,8 @@ class XvfbServer:
     our own cookie only."""
 
     protocol = "x11"
+    # A window manager of its own runs beside the server.
+    manages_windows = False
 
     def __init__(self, desktop, screen):
         self.desktop = desktop
@@ -165,6 +176,17 @@ class TestDesktop:
                     process's screen reader side (pyatspi) use it
     """
 
+    # Whether the programs are Wayland clients (see WaylandDesktop).
+    wayland = False
+
+    def __new__(cls, output_dir=None, window_manager=None, backend=None, *args, **kwargs):
+        # A Wayland backend brings its own ways to find windows and to type.
+        backend = backend or os.environ.get("KLIMBO_TEST_BACKEND") or "xvfb"
+        own = getattr(BACKENDS.get(backend), "desktop_class", None)
+        if own is not None and not issubclass(cls, own):
+            cls = own
+        return super().__new__(cls)
+
     def __init__(self, output_dir=None, window_manager=None, backend=None, screen="1280x1024x24",
                  session_bus=True, accessibility=True):
         window_manager = window_manager or os.environ.get("KLIMBO_TEST_WM") or "evilwm"
@@ -190,6 +212,13 @@ class TestDesktop:
         self._processes = []
         self.env = {name: value for name, value in os.environ.items() if not foreign(name)}
         self.env["XDG_RUNTIME_DIR"] = self.runtime_dir
+        # A home of its own: settings and caches (the accessibility bus keeps
+        # one in ~/.cache/at-spi) are never shared with another desktop.
+        self.home = os.path.join(self.scratch, "home")
+        os.mkdir(self.home)
+        self.env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                        XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                        XDG_DATA_HOME=os.path.join(self.home, ".local", "share"))
         self.display = None
 
     def __enter__(self):
@@ -207,11 +236,13 @@ class TestDesktop:
             signal.signal(signum, self._on_signal)
         self.env.update(self.server.start())
         self.display = self.server.display
-        self._start_window_manager()
+        # The buses before the window manager: a GTK one (xfwm4) would have
+        # D-Bus start them for it otherwise, outside this desktop.
         if self.session_bus:
             self._start_session_bus()
         if self.accessibility:
             self._start_accessibility_bus()
+        self._start_window_manager()
         # This process is a client of the desktop too: xdotool, the screen
         # reader side and any helper it runs see what the programs see.
         for name in [name for name in os.environ if foreign(name)]:
@@ -226,13 +257,18 @@ class TestDesktop:
         raise SystemExit(128 + signum)
 
     def _start_window_manager(self):
+        if self.server.manages_windows:
+            self.server.start_input(self.env)
+            return
         config_home = os.path.join(self.scratch, "config")
         for relative, text in self.window_manager.config_files.items():
             path = os.path.join(config_home, relative)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w") as file:
                 file.write(text)
-        env = dict(self.env, XDG_CONFIG_HOME=config_home)
+        # The window manager is no program under test: it stays off the
+        # accessibility bus.
+        env = dict(self.env, XDG_CONFIG_HOME=config_home, NO_AT_BRIDGE="1")
         process = self.spawn(self.window_manager.command, env=env, log_name=self.window_manager_name)
 
         def running():
@@ -346,6 +382,17 @@ class TestDesktop:
             values[key] = int(value)
         return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
 
+    def move_window(self, window, x, y):
+        """Moves a window as its player drags it, to the point of the screen
+        (its frame's corner or its content's, as the window manager reads
+        the request); waits until the window manager has done it."""
+        self.xdotool("windowmove", window, x, y)
+
+        def moved():
+            left, top, _, _ = self.geometry(window)
+            return abs(left - x) < 64 and abs(top - y) < 64
+        wait_until(f"window {window} to move", moved)
+
     def focused_window(self):
         output = self.xdotool("getwindowfocus", "-f", check=False)
         return int(output) if output.isdigit() else None
@@ -372,6 +419,31 @@ class TestDesktop:
         for key in reversed(keys):
             args += ["keyup", key]
         self.xdotool(*args)
+
+    def key_down(self, key):
+        self.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.xdotool("keyup", key)
+
+    @property
+    def quit_keys(self):
+        return self.window_manager.quit_keys
+
+    def window_name(self, window):
+        return self.xdotool("getwindowname", window, check=False)
+
+    def window_class(self, window):
+        """The class half of the window's WM_CLASS, which docks match with
+        a menu entry's StartupWMClass."""
+        output = subprocess.run(["xprop", "-id", str(window), "WM_CLASS"], env=self.env, capture_output=True,
+                                text=True, timeout=30, check=True).stdout
+        # WM_CLASS(STRING) = "instance", "class"
+        return re.findall(r'"((?:[^"\\]|\\.)*)"', output)[-1]
+
+    def pointer_away(self):
+        """The mouse to the screen's far corner, over no window."""
+        self.xdotool("mousemove", 1279, 1023)
 
     def click(self, x, y):
         """A left click at a point of the screen, in device pixels."""
@@ -405,3 +477,225 @@ def stop_process(process, grace=5.0):
             except ProcessLookupError:
                 pass
             process.wait(timeout=grace)
+
+
+# Wayland --------------------------------------------------------------------
+#
+# A compositor in place of the X server and its window manager. The programs
+# are Wayland clients; the accessibility bus is the same as on X11, but a
+# Wayland client knows nothing of where its window is.
+
+# sway will not run as root; as root, the compositor alone runs as nobody.
+UNPRIVILEGED = 65534
+
+
+class CompositorServer:
+    """What every Wayland compositor here shares: it is the window manager
+    too, and the screen's size is its output's."""
+
+    protocol = "wayland"
+    manages_windows = True
+
+    def __init__(self, desktop, screen):
+        self.desktop = desktop
+        self.width, self.height = (int(v) for v in screen.split("x")[:2])
+        self.display = None
+
+    def window_manager_running(self, env):
+        return True
+
+
+class SwayServer(CompositorServer):
+    """sway's headless backend: windows and their places from sway's tree,
+    keys from a virtual keyboard (wtype), screenshots from grim. A headless
+    seat has no pointer."""
+
+    def start(self):
+        scratch = self.desktop.scratch
+        # The compositor's sockets in a folder of its own, which it may own.
+        runtime = os.path.join(scratch, "wayland")
+        os.mkdir(runtime, 0o700)
+        config = os.path.join(scratch, "sway.conf")
+        with open(config, "w") as text:
+            text.write(f"output HEADLESS-1 resolution {self.width}x{self.height} position 0,0\n"
+                       "default_border normal\nfocus_follows_mouse no\n")
+        command = ["sway", "-c", config]
+        if os.geteuid() == 0:
+            os.chmod(scratch, 0o755)
+            os.chmod(config, 0o644)
+            os.chown(runtime, UNPRIVILEGED, UNPRIVILEGED)
+            command = ["setpriv", f"--reuid={UNPRIVILEGED}", f"--regid={UNPRIVILEGED}", "--clear-groups"] + command
+        env = dict(self.desktop.env, XDG_RUNTIME_DIR=runtime, HOME=runtime, WLR_BACKENDS="headless",
+                   WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+        process = self.desktop.spawn(command, env=env, log_name="sway")
+
+        def sockets():
+            if process.poll() is not None:
+                raise DesktopError("sway exited at start; see sway.log")
+            names = os.listdir(runtime)
+            display = [n for n in names if n.startswith("wayland-") and not n.endswith(".lock")]
+            ipc = [n for n in names if n.startswith("sway-ipc.")]
+            return display and ipc and (display[0], ipc[0])
+        display, ipc = wait_until("sway's sockets", sockets, timeout=30)
+        # Absolute: the programs' runtime folder is the desktop's, not sway's.
+        self.display = os.path.join(runtime, display)
+        return {"WAYLAND_DISPLAY": self.display, "SWAYSOCK": os.path.join(runtime, ipc),
+                "QT_QPA_PLATFORM": "wayland"}
+
+    def start_input(self, env):
+        # A virtual keyboard that stays for the whole run, so the seat has a
+        # keyboard before the game starts: each wtype run brings a keyboard
+        # of its own, and a key of one that a client has not bound yet is
+        # lost.
+        self.desktop.spawn(["wtype", "-s", "86400000", ""], env=env)
+
+
+class WestonServer(CompositorServer):
+    """Weston's headless backend. It offers programs neither a virtual
+    keyboard, nor a pointer, nor a list of its windows, nor decorations of
+    its own: programs are started, read over the accessibility bus and
+    photographed whole (with weston-screenshooter, which Weston allows only
+    when started with --debug)."""
+
+    def start(self):
+        name = "wayland-weston"
+        process = self.desktop.spawn(["weston", "--backend=headless-backend.so", "--use-pixman", "--idle-time=0",
+                                      "--debug", f"--socket={name}", f"--width={self.width}",
+                                      f"--height={self.height}"], env=self.desktop.env, log_name="weston")
+        socket = os.path.join(self.desktop.runtime_dir, name)
+
+        def listening():
+            if process.poll() is not None:
+                raise DesktopError("weston exited at start; see weston.log")
+            return os.path.exists(socket)
+        wait_until("weston's socket", listening, timeout=30)
+        self.display = socket
+        return {"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland"}
+
+    def start_input(self, env):
+        pass  # none to be had
+
+
+class WaylandDesktop(TestDesktop):
+    """A TestDesktop whose programs are Wayland clients."""
+
+    wayland = True
+
+    # sway's tree ------------------------------------------------------------
+
+    def swaymsg(self, *args):
+        if not isinstance(self.server, SwayServer):
+            raise DesktopError(f"{type(self.server).__name__} lists no windows")
+        result = subprocess.run(["swaymsg", *args], env=self.env, capture_output=True, text=True, timeout=30)
+        if result.returncode != 0:
+            raise DesktopError(f"swaymsg {' '.join(args)} failed: {result.stderr.strip() or result.stdout.strip()}")
+        return result.stdout
+
+    def views(self):
+        found = []
+
+        def walk(node):
+            if node.get("pid"):
+                found.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+        walk(json.loads(self.swaymsg("-t", "get_tree")))
+        return found
+
+    def _view(self, window):
+        view = next((v for v in self.views() if v["id"] == window), None)
+        if view is None:
+            raise DesktopError(f"no window {window}")
+        return view
+
+    def windows_of(self, pid=None, name=None):
+        return [v["id"] for v in self.views()
+                if (pid is None or v["pid"] == int(pid)) and (name is None or re.search(name, v.get("name") or ""))]
+
+    def window_name(self, window):
+        try:
+            return self._view(window).get("name") or ""
+        except DesktopError:
+            return ""
+
+    def window_class(self, window):
+        """The Wayland app id, which docks match with the menu entry's name."""
+        return self._view(window).get("app_id")
+
+    def geometry(self, window):
+        """The window's content on the screen, without the compositor's
+        title bar."""
+        view = self._view(window)
+        outer, inner = view["rect"], view["window_rect"]
+        return outer["x"] + inner["x"], outer["y"] + inner["y"], inner["width"], inner["height"]
+
+    def focused_window(self):
+        return next((v["id"] for v in self.views() if v.get("focused")), None)
+
+    def point_into(self, window, x=None, y=None, timeout=10):
+        # No pointer to move: the compositor is asked for the focus.
+        self.swaymsg(f"[con_id={window}]", "focus")
+        wait_until(f"window {window} to take the focus", lambda: self.focused_window() == window, timeout=timeout)
+
+    def pointer_away(self):
+        pass  # no pointer on the seat
+
+    # Input --------------------------------------------------------------------
+
+    MODIFIERS = ("ctrl", "shift", "alt")
+
+    def key_down(self, key):
+        self._held = getattr(self, "_held", []) + [key]
+        if key in self.MODIFIERS:
+            return
+        # A wtype run presses and lets go in one go: its keyboard goes with
+        # it, and its keys with it. The hold is long enough for the game's
+        # poll.
+        mods = [m for m in self._held if m in self.MODIFIERS]
+        args = []
+        for mod in mods:
+            args += ["-M", mod]
+        args += ["-P", key, "-s", "150", "-p", key]
+        for mod in reversed(mods):
+            args += ["-m", mod]
+        result = subprocess.run(["wtype", *args], env=self.env, capture_output=True, text=True, timeout=30)
+        if result.returncode != 0:
+            raise DesktopError(f"wtype {' '.join(args)} failed: {result.stderr.strip()}")
+
+    def key_up(self, key):
+        if key in getattr(self, "_held", []):
+            self._held.remove(key)
+
+    def press(self, *keys):
+        for key in keys:
+            self.key_down(key)
+        for key in reversed(keys):
+            self.key_up(key)
+
+    def click(self, x, y):
+        raise DesktopError("a headless Wayland seat has no pointer: use the control's own action")
+
+    def xdotool(self, *args, check=True):
+        raise DesktopError("xdotool has no X server here")
+
+    def screenshot(self, window, path):
+        left, top, width, height = self.geometry(window)
+        subprocess.run(["grim", "-g", f"{left},{top} {width}x{height}", path], env=self.env, check=True,
+                       timeout=60, capture_output=True)
+        return path
+
+    def screenshot_screen(self, path):
+        """The whole screen, as the compositor composes it."""
+        if isinstance(self.server, WestonServer):
+            folder = tempfile.mkdtemp(dir=self.scratch)
+            subprocess.run(["weston-screenshooter"], env=self.env, cwd=folder, check=True, timeout=60,
+                           capture_output=True)
+            shutil.move(os.path.join(folder, os.listdir(folder)[0]), path)
+        else:
+            subprocess.run(["grim", path], env=self.env, check=True, timeout=60, capture_output=True)
+        return path
+
+
+SwayServer.desktop_class = WaylandDesktop
+WestonServer.desktop_class = WaylandDesktop
+BACKENDS.update(sway=SwayServer, weston=WestonServer)

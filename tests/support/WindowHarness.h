@@ -28,6 +28,9 @@ public:
         return answer;
     }
 
+    // The window the boxes belong to, as the program sets it.
+    void setOwner(QWidget *owner) { m_qt.setOwner(owner); }
+
     std::vector<Asked> asked;
 
 private:
@@ -43,6 +46,7 @@ struct WindowHarness {
         : random(std::move(digits))
         , game(kind == Boxes::Real ? static_cast<MessageBoxService &>(realBoxes) : boxes, random, beeper)
     {
+        realBoxes.setOwner(&window);
         window.show();
         window.activateWindow();
         active = QTest::qWaitForWindowActive(&window);
