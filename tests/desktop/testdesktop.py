@@ -525,6 +525,16 @@ class SwayServer(CompositorServer):
             os.chmod(config, 0o644)
             os.chown(runtime, UNPRIVILEGED, UNPRIVILEGED)
             command = ["setpriv", f"--reuid={UNPRIVILEGED}", f"--regid={UNPRIVILEGED}", "--clear-groups"] + command
+            # sway makes its buffers and keymaps with shm_open, which needs a
+            # shared-memory folder anyone may write. A bare chroot or a
+            # minimal container may have a /dev/shm only root can write: sway
+            # then gets one of its own, in a mount namespace of its own. The
+            # mount holding /dev/shm is made private there first, so the new
+            # one cannot spread back to the machine's.
+            if not os.stat("/dev/shm").st_mode & 0o002:
+                own_shm = ('mount --make-rprivate "$(findmnt -n -o TARGET -T /dev/shm)"'
+                           ' && mount -t tmpfs -o mode=1777 sway-shm /dev/shm && exec "$@"')
+                command = ["unshare", "--mount", "--propagation", "unchanged", "sh", "-c", own_shm, "sh"] + command
         env = dict(self.desktop.env, XDG_RUNTIME_DIR=runtime, HOME=runtime, WLR_BACKENDS="headless",
                    WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
         process = self.desktop.spawn(command, env=env, log_name="sway")
