@@ -9,6 +9,7 @@
 #include "BoxAnswerer.h"
 #include "VisibleAbout.h"
 #include "WindowHarness.h"
+#include "WindowSnapshot.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -72,15 +73,6 @@ public:
         for (const char *name : {"mnuStart", "mnuStop", "mnuPause"})
             m_menu.push_back(m_h.window.findChild<QAction *>(QLatin1String(name)));
         m_lastScoreAction = m_h.window.findChild<QAction *>(QStringLiteral("mnuLastScore"));
-        m_number = m_h.find<QLabel>("lblNumber");
-        m_score = m_h.find<QLabel>("lblScore");
-        m_total = m_h.find<QLabel>("lblMainScore");
-        m_time = m_h.find<QLabel>("lblTime");
-        m_right = m_h.find("imgRight");
-        m_wrong = m_h.find("imgWrong");
-        for (int i = 0; i < GuessWindow::ladderRungs; ++i)
-            m_rungs[i] = m_h.find<QLabel>(qPrintable(QStringLiteral("lblPoints_%1").arg(i)));
-        m_defaultRungColour = QLabel().palette().color(QPalette::Active, QPalette::WindowText);
 
         // The monkey is after the game's logic; how the window paints is the
         // window tests' business, and painting took most of the monkey's time.
@@ -320,7 +312,7 @@ private:
                 : QStringLiteral("a right guess to %1 left ladder %2, score %3").arg(rung).arg(s.ladderPoints).arg(s.currentScore);
         // The eighth right guess in a row banks itself.
         if (s.ladderPoints != 0 || s.currentScore != 0 || s.totalScore != before.totalScore + before.currentScore + 800
-            || m_score->text() != QLatin1String("0") || m_total->text() != QString::number(s.totalScore))
+            || m_figures.score->text() != QLatin1String("0") || m_figures.total->text() != QString::number(s.totalScore))
             return QStringLiteral("the eighth right guess left ladder %1, score %2, total %3 (was %4)")
                 .arg(s.ladderPoints).arg(s.currentScore).arg(s.totalScore).arg(before.totalScore);
         ++coverage.topRungBanks;
@@ -349,10 +341,10 @@ private:
             return QStringLiteral("total %1, could-have %2 after %3 guesses").arg(s.totalScore).arg(s.couldHaveScored).arg(s.guessCount);
         if (s.secondsLeft < 0 || s.secondsLeft > 60)
             return QStringLiteral("seconds left %1").arg(s.secondsLeft);
-        if (m_score->text() != QString::number(s.currentScore) || m_total->text() != QString::number(s.totalScore)
-            || m_time->text() != QString::number(s.secondsLeft))
+        if (m_figures.score->text() != QString::number(s.currentScore) || m_figures.total->text() != QString::number(s.totalScore)
+            || m_figures.time->text() != QString::number(s.secondsLeft))
             return QStringLiteral("the window shows score %1, total %2, time %3 for %4, %5, %6")
-                .arg(m_score->text(), m_total->text(), m_time->text())
+                .arg(m_figures.score->text(), m_figures.total->text(), m_figures.time->text())
                 .arg(s.currentScore).arg(s.totalScore).arg(s.secondsLeft);
 
         // Which table of control states the window is in. While a report is
@@ -381,11 +373,11 @@ private:
         if (!tableHolds)
             return QStringLiteral("controls do not match the %1 state%2")
                 .arg(running ? "running" : paused ? "paused" : "idle", report ? " under the report" : "");
-        if ((idle && !m_number->text().isEmpty()) || (paused && m_number->isVisible())
-            || (running && (!m_number->isVisible() || m_number->text() != QString::number(s.presentNumber))))
+        if ((idle && !m_figures.number->text().isEmpty()) || (paused && m_figures.number->isVisible())
+            || (running && (!m_figures.number->isVisible() || m_figures.number->text() != QString::number(s.presentNumber))))
             return QStringLiteral("the present number shows wrongly");
-        const bool right = m_right->isVisible();
-        const bool wrong = m_wrong->isVisible();
+        const bool right = m_figures.right->isVisible();
+        const bool wrong = m_figures.wrong->isVisible();
         if (!running && (right || wrong))
             return QStringLiteral("a marker shows outside a running game");
         if (right && wrong)
@@ -401,7 +393,7 @@ private:
         int black = 0;
         int plain = 0;
         int litValue = -1;
-        for (QLabel *rung : m_rungs) {
+        for (QLabel *rung : m_figures.rungs) {
             // As an enabled window shows it: behind the About window the
             // whole main window is drawn disabled.
             const QColor colour = rung->palette().color(QPalette::Active, QPalette::WindowText);
@@ -410,7 +402,7 @@ private:
                 litValue = rung->text().toInt();
             }
             black += colour == QColor(0, 0, 0);
-            plain += colour == m_defaultRungColour;
+            plain += colour == m_figures.defaultRungColour;
         }
         const bool refreshed = m_gamesEnded > 0 || s.guessCount > 0 || s.totalScore > 0;
         if (plain == GuessWindow::ladderRungs && !refreshed)
@@ -441,14 +433,7 @@ private:
     QAction *m_pauseAction = nullptr;
     std::vector<QAction *> m_menu;
     QAction *m_lastScoreAction = nullptr;
-    QLabel *m_number = nullptr;
-    QLabel *m_score = nullptr;
-    QLabel *m_total = nullptr;
-    QLabel *m_time = nullptr;
-    QWidget *m_right = nullptr;
-    QWidget *m_wrong = nullptr;
-    std::array<QLabel *, GuessWindow::ladderRungs> m_rungs{};
-    QColor m_defaultRungColour;
+    WindowFigureControls m_figures{m_h.window};
     std::unique_ptr<BoxAnswerer> m_answerer;
     QStringList m_log;
     QString m_fault;

@@ -45,16 +45,50 @@ struct WindowSnapshot {
     }
 };
 
+// The main window's figures, markers and ladder, found once by their names.
+struct WindowFigureControls {
+    explicit WindowFigureControls(const QWidget &window)
+    {
+        auto label = [&](const QString &name) { return window.findChild<QLabel *>(name); };
+        number = label(QStringLiteral("lblNumber"));
+        score = label(QStringLiteral("lblScore"));
+        total = label(QStringLiteral("lblMainScore"));
+        time = label(QStringLiteral("lblTime"));
+        right = window.findChild<QWidget *>(QStringLiteral("imgRight"));
+        wrong = window.findChild<QWidget *>(QStringLiteral("imgWrong"));
+        for (int i = 0; i < GuessWindow::ladderRungs; ++i)
+            rungs[i] = label(QStringLiteral("lblPoints_%1").arg(i));
+    }
+
+    bool complete() const
+    {
+        for (QLabel *rung : rungs)
+            if (!rung)
+                return false;
+        return number && score && total && time && right && wrong;
+    }
+
+    QLabel *number = nullptr;
+    QLabel *score = nullptr;
+    QLabel *total = nullptr;
+    QLabel *time = nullptr;
+    QWidget *right = nullptr;
+    QWidget *wrong = nullptr;
+    std::array<QLabel *, GuessWindow::ladderRungs> rungs{};
+    // What a rung shows before the ladder is first refreshed.
+    QColor defaultRungColour = QLabel().palette().color(QPalette::Active, QPalette::WindowText);
+};
+
 // Finds the window's controls once, then takes snapshots cheaply.
 class WindowReader {
 public:
     WindowReader(const GuessWindow &window, const GameController &controller)
         : m_window(window)
         , m_controller(controller)
+        , m_figures(window)
     {
         auto button = [&](const char *name) { return window.findChild<QPushButton *>(QLatin1String(name)); };
         auto action = [&](const char *name) { return window.findChild<QAction *>(QLatin1String(name)); };
-        auto label = [&](const char *name) { return window.findChild<QLabel *>(QLatin1String(name)); };
         m_buttons = {{{"start", button("cmdStart")}, {"stop", button("cmdStop")}, {"pause", button("cmdPause")},
                       {"higher", button("cmdHigher")}, {"lower", button("cmdLower")}, {"bank", button("cmdBank")}}};
         m_actions = {{{"Start", action("mnuStart")}, {"Stop", action("mnuStop")}, {"Pause", action("mnuPause")},
@@ -64,15 +98,6 @@ public:
             m_designCaptions << (b ? b->text() : QString());
         for (auto &[name, a] : m_actions)
             m_designCaptions << (a ? a->text() : QString());
-        m_number = label("lblNumber");
-        m_score = label("lblScore");
-        m_total = label("lblMainScore");
-        m_time = label("lblTime");
-        m_right = window.findChild<QWidget *>(QStringLiteral("imgRight"));
-        m_wrong = window.findChild<QWidget *>(QStringLiteral("imgWrong"));
-        for (int i = 0; i < GuessWindow::ladderRungs; ++i)
-            m_rungs[i] = label(qPrintable(QStringLiteral("lblPoints_%1").arg(i)));
-        m_defaultRungColour = QLabel().palette().color(QPalette::WindowText);
     }
 
     bool complete() const
@@ -83,10 +108,7 @@ public:
         for (auto &[name, a] : m_actions)
             if (!a)
                 return false;
-        for (QLabel *rung : m_rungs)
-            if (!rung)
-                return false;
-        return m_number && m_score && m_total && m_time && m_right && m_wrong;
+        return m_figures.complete();
     }
 
     WindowSnapshot take() const
@@ -112,22 +134,22 @@ public:
             controls << QStringLiteral("| window disabled");
         s.controls = controls.join(QLatin1Char(' '));
 
-        QString number = m_number->text();
+        QString number = m_figures.number->text();
         if (number.isEmpty())
             number = QStringLiteral("empty");
-        else if (!m_number->isVisibleTo(&m_window))
+        else if (!m_figures.number->isVisibleTo(&m_window))
             number = QStringLiteral("hidden ") + number;
-        s.figures = QStringLiteral("number %1 | score %2 total %3").arg(number, m_score->text(), m_total->text());
-        s.time = m_time->text();
+        s.figures = QStringLiteral("number %1 | score %2 total %3").arg(number, m_figures.score->text(), m_figures.total->text());
+        s.time = m_figures.time->text();
 
         QStringList lit;
         QStringList colours;
         bool allDefault = true;
         bool othersBlack = true;
-        for (QLabel *rung : m_rungs) {
+        for (QLabel *rung : m_figures.rungs) {
             const QColor colour = rung->palette().color(QPalette::WindowText);
             colours << rung->text() + QLatin1Char(':') + colour.name();
-            allDefault = allDefault && colour == m_defaultRungColour;
+            allDefault = allDefault && colour == m_figures.defaultRungColour;
             if (colour == QColor(255, 0, 0))
                 lit << rung->text();
             else
@@ -140,8 +162,8 @@ public:
         else
             s.ladder = colours.join(QLatin1Char(' '));
 
-        const bool right = m_right->isVisibleTo(&m_window);
-        const bool wrong = m_wrong->isVisibleTo(&m_window);
+        const bool right = m_figures.right->isVisibleTo(&m_window);
+        const bool wrong = m_figures.wrong->isVisibleTo(&m_window);
         s.markers = right && wrong ? QStringLiteral("both")
             : right                ? QStringLiteral("right")
             : wrong                ? QStringLiteral("wrong")
@@ -156,12 +178,5 @@ private:
     std::array<std::pair<const char *, QPushButton *>, 6> m_buttons{};
     std::array<std::pair<const char *, QAction *>, 7> m_actions{};
     QStringList m_designCaptions;
-    QLabel *m_number = nullptr;
-    QLabel *m_score = nullptr;
-    QLabel *m_total = nullptr;
-    QLabel *m_time = nullptr;
-    QWidget *m_right = nullptr;
-    QWidget *m_wrong = nullptr;
-    std::array<QLabel *, GuessWindow::ladderRungs> m_rungs{};
-    QColor m_defaultRungColour;
+    WindowFigureControls m_figures;
 };
