@@ -193,7 +193,7 @@ void TestAbout::aGameTimesOutBehindItAndItsReportCanBeAnswered()
     WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
     h.controller->startGame();
     h.window.openAbout();
-    for (int i = 0; i < 59; ++i)
+    for (int i = 1; i < GameState::gameSeconds; ++i)
         h.controller->countdownTick();
 
     bool boxUsable = false;
@@ -206,7 +206,7 @@ void TestAbout::aGameTimesOutBehindItAndItsReportCanBeAnswered()
     });
     h.controller->countdownTick(); // the last second: the report
     QVERIFY(boxUsable);
-    QCOMPARE(h.find<QLabel>("lblTime")->text(), QStringLiteral("60"));
+    QCOMPARE(h.find<QLabel>("lblTime")->text(), QString::number(GameState::gameSeconds));
     QVERIFY(!h.window.isEnabled()); // the About window is still open
 }
 
