@@ -31,10 +31,11 @@ struct PhaseAllows {
 constexpr PhaseAllows allowedIn(GamePhase phase)
 {
     switch (phase) {
-    case GamePhase::idle: return {.start = true, .guess = false, .stopOrPause = false, .clockTicks = false, .askBeforeClosing = false};
-    case GamePhase::running: return {.start = false, .guess = true, .stopOrPause = true, .clockTicks = true, .askBeforeClosing = true};
-    case GamePhase::paused: return {.start = false, .guess = false, .stopOrPause = true, .clockTicks = false, .askBeforeClosing = false};
+    //                                start  guess  stopOrPause  clockTicks  askBeforeClosing
+    case GamePhase::idle: return {true, false, false, false, false};
+    case GamePhase::running: return {false, true, true, true, true};
+    case GamePhase::paused: return {false, false, true, false, false};
     case GamePhase::reporting: break;
     }
-    return {.start = false, .guess = false, .stopOrPause = false, .clockTicks = false, .askBeforeClosing = false};
+    return {false, false, false, false, false};
 }

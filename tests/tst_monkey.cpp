@@ -353,7 +353,7 @@ private:
             || s.rightFromHigher > s.rightCount || s.wrongFromHigher > s.wrongCount)
             return QStringLiteral("counters %1 = %2 + %3, from Higher %4 and %5")
                 .arg(s.guessCount).arg(s.rightCount).arg(s.wrongCount).arg(s.rightFromHigher).arg(s.wrongFromHigher);
-        if (s.totalScore > s.couldHaveScored || s.totalScore < 0 || s.couldHaveScored > (long long)topRung * s.guessCount)
+        if (s.totalScore > s.couldHaveScored || s.totalScore < 0 || s.couldHaveScored > static_cast<long long>(topRung) * s.guessCount)
             return QStringLiteral("total %1, could-have %2 after %3 guesses").arg(s.totalScore).arg(s.couldHaveScored).arg(s.guessCount);
         if (s.secondsLeft < 0 || s.secondsLeft > GameState::gameSeconds)
             return QStringLiteral("seconds left %1").arg(s.secondsLeft);
