@@ -8,6 +8,7 @@
 #include "AboutWindow.h"
 #include "BoxAnswerer.h"
 #include "GameRules.h"
+#include "PhaseName.h"
 #include "VisibleAbout.h"
 #include "WindowHarness.h"
 #include "WindowSnapshot.h"
@@ -386,9 +387,8 @@ private:
             : paused                   ? GamePhase::paused
                                        : GamePhase::idle;
         if (m_h.controller->phase() != shown)
-            return QStringLiteral("the controller is in phase %1, the window shows %2")
-                .arg(int(m_h.controller->phase()))
-                .arg(int(shown));
+            return QStringLiteral("the controller is %1, the window shows %2")
+                .arg(phaseName(m_h.controller->phase()), phaseName(shown));
         const QString pauseCaption = paused ? QStringLiteral("&Resume") : QStringLiteral("&Pause");
         auto enabled = [this](int button) { return m_buttons[button]->isEnabledTo(&m_h.window); };
         const bool tableHolds = enabled(0) == idle && guessing == running && enabled(4) == running

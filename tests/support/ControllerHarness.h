@@ -6,6 +6,7 @@
 #include "FakeKeys.h"
 #include "FakeView.h"
 #include "GameController.h"
+#include "PhaseName.h"
 #include "ScriptedBoxes.h"
 #include "ScriptedRandom.h"
 
@@ -49,17 +50,6 @@ struct ControllerHarness {
             .arg(marker(Control::imgWrong))
             .arg(controller.countdownTimer().isActive() ? QStringLiteral("on") : QStringLiteral("off"))
             .arg(phaseName(controller.phase()));
-    }
-
-    static QString phaseName(GamePhase phase)
-    {
-        switch (phase) {
-        case GamePhase::idle: return QStringLiteral("idle");
-        case GamePhase::running: return QStringLiteral("running");
-        case GamePhase::paused: return QStringLiteral("paused");
-        case GamePhase::reporting: return QStringLiteral("reporting");
-        }
-        return QStringLiteral("unknown");
     }
 
     ScriptedRandom random;
