@@ -43,87 +43,70 @@ GameController::GameController(GameView &view, MessageBoxService &boxes, Beeper 
 
 void GameController::load()
 {
-    for (Control c : {Control::cmdHigher, Control::cmdLower, Control::cmdBank, Control::cmdStop, Control::cmdPause,
-                      Control::mnuStop, Control::mnuPause})
-        m_view.setControlEnabled(c, false);
+    enter(GamePhase::idle);
     m_rules.initialiseGame();
 }
 
 void GameController::startGame()
 {
-    m_view.setControlEnabled(Control::cmdStart, false);
-    m_view.showControl(Control::lblNumber, true);
+    if (!allows(&PhaseAllows::start))
+        return;
+    enter(GamePhase::running);
     startCountdown();
-    for (Control c : {Control::cmdHigher, Control::cmdLower, Control::cmdBank, Control::cmdStop, Control::cmdPause})
-        m_view.setControlEnabled(c, true);
-    m_view.setControlEnabled(Control::mnuStop, true);
-    m_view.setControlEnabled(Control::mnuPause, true);
-    m_view.setControlEnabled(Control::mnuStart, false);
     m_rules.drawNumbers();
     say(News::game, SpokenNews::started(m_state));
 }
 
 void GameController::startFromMenu()
 {
-    m_view.setControlEnabled(Control::mnuStart, false);
     startGame();
 }
 
 void GameController::togglePause()
 {
-    if (isRunning()) {
+    if (!allows(&PhaseAllows::stopOrPause))
+        return;
+    if (m_phase == GamePhase::running) {
         m_countdown.stop();
-        setGuessButtonsEnabled(false);
-        setPauseCaptions(resumeCaption);
-        m_view.showControl(Control::lblNumber, false);
-        hideMarkers();
+        enter(GamePhase::paused);
         say(News::game, SpokenNews::paused());
     } else {
         startCountdown();
-        setGuessButtonsEnabled(true);
-        setPauseCaptions(pauseCaption);
-        m_view.showControl(Control::lblNumber, true);
+        enter(GamePhase::running);
         say(News::game, SpokenNews::resumed(m_state));
     }
 }
 
 void GameController::stopGame()
 {
+    if (!allows(&PhaseAllows::stopOrPause))
+        return;
     m_countdown.stop();
+    enter(GamePhase::reporting);
     m_reports.reportGame();
     m_rules.resetGame();
-    hideMarkers();
-    m_view.setCaption(Control::lblScore, QStringLiteral("0"));
-    m_view.setCaption(Control::lblMainScore, QStringLiteral("0"));
+    enter(GamePhase::idle);
+    showScores();
     m_view.setCaption(Control::lblTime, QString::number(m_state.secondsLeft));
-    m_view.setControlEnabled(Control::cmdStop, false);
-    setPauseCaptions(pauseCaption);
-    m_view.setControlEnabled(Control::cmdPause, false);
-    m_view.setCaption(Control::lblNumber, QString());
-    m_view.setControlEnabled(Control::cmdStart, true);
-    setGuessButtonsEnabled(false);
-    m_view.setControlEnabled(Control::mnuStop, false);
-    m_view.setControlEnabled(Control::mnuPause, false);
-    m_view.setControlEnabled(Control::mnuStart, true);
     m_rules.refreshLadder();
 }
 
 void GameController::countdownTick()
 {
+    if (!allows(&PhaseAllows::clockTicks))
+        return;
     --m_state.secondsLeft;
     m_view.setCaption(Control::lblTime, QString::number(m_state.secondsLeft));
-    if (m_state.secondsLeft < 5)
+    if (m_state.secondsLeft < GameState::warnedSeconds)
         m_beeper.beep();
     say(News::clock, SpokenNews::secondsLeft(m_state));
-    if (m_state.secondsLeft == 0) {
-        m_countdown.stop();
+    if (m_state.secondsLeft == 0)
         stopGame();
-    }
 }
 
 bool GameController::confirmClose()
 {
-    if (!isRunning())
+    if (!allows(&PhaseAllows::askBeforeClosing))
         return true;
     togglePause();
     if (m_boxes.ask(exitQuestion()) == MessageAnswer::No) {
@@ -135,6 +118,8 @@ bool GameController::confirmClose()
 
 void GameController::guessHigher()
 {
+    if (!allows(&PhaseAllows::guess))
+        return;
     const GameState before = m_state;
     const bool right = m_rules.guessHigher();
     showScores();
@@ -143,6 +128,8 @@ void GameController::guessHigher()
 
 void GameController::guessLower()
 {
+    if (!allows(&PhaseAllows::guess))
+        return;
     const GameState before = m_state;
     const bool right = m_rules.guessLower();
     showScores();
@@ -151,6 +138,8 @@ void GameController::guessLower()
 
 void GameController::bankScore()
 {
+    if (!allows(&PhaseAllows::guess))
+        return;
     const int32_t totalBefore = m_state.totalScore;
     m_rules.bankScore();
     showScores();
@@ -171,7 +160,7 @@ void GameController::showLastScore()
 
 void GameController::pollKeys()
 {
-    if (!m_keys.programInFront() || !isRunning())
+    if (!m_keys.programInFront() || !allows(&PhaseAllows::guess))
         return;
     // One query per key, in this order, each acted on before the next.
     if (m_keys.queryKey(GameKey::Up).newlyPressed())
@@ -192,7 +181,7 @@ void GameController::releaseGuessFocus()
 {
     m_view.setControlEnabled(Control::cmdStart, true);
     m_view.giveFocus(Control::cmdStart);
-    m_view.setControlEnabled(Control::cmdStart, false);
+    m_view.setControlEnabled(Control::cmdStart, allows(&PhaseAllows::start));
 }
 
 void GameController::presentNumberShown(int16_t number)
@@ -225,16 +214,30 @@ void GameController::startCountdown()
     schedulePoll();
 }
 
-void GameController::setGuessButtonsEnabled(bool enabled)
+void GameController::enter(GamePhase phase)
 {
-    for (Control c : {Control::cmdLower, Control::cmdHigher, Control::cmdBank})
-        m_view.setControlEnabled(c, enabled);
-}
-
-void GameController::setPauseCaptions(const QString &caption)
-{
+    m_phase = phase;
+    // The report is about the game as it ended: the window stays as it was.
+    if (phase == GamePhase::reporting)
+        return;
+    const PhaseAllows allowed = allowedIn(phase);
+    for (Control c : {Control::cmdStart, Control::mnuStart})
+        m_view.setControlEnabled(c, allowed.start);
+    for (Control c : {Control::cmdHigher, Control::cmdLower, Control::cmdBank})
+        m_view.setControlEnabled(c, allowed.guess);
+    for (Control c : {Control::cmdStop, Control::cmdPause, Control::mnuStop, Control::mnuPause})
+        m_view.setControlEnabled(c, allowed.stopOrPause);
+    const QString &caption = phase == GamePhase::paused ? resumeCaption : pauseCaption;
     m_view.setCaption(Control::cmdPause, caption);
     m_view.setCaption(Control::mnuPause, caption);
+    // Between games there is no number; a paused one is hidden, not lost.
+    if (phase == GamePhase::idle)
+        m_view.setCaption(Control::lblNumber, QString());
+    else
+        m_view.showControl(Control::lblNumber, phase == GamePhase::running);
+    // A marker tells of the last guess of a game that is going on.
+    if (phase != GamePhase::running)
+        hideMarkers();
 }
 
 void GameController::hideMarkers()

@@ -4,6 +4,7 @@
 
 #include "Beeper.h"
 #include "GameListener.h"
+#include "GamePhase.h"
 #include "GameReports.h"
 #include "GameRules.h"
 #include "GameState.h"
@@ -18,10 +19,11 @@
 // Runs one game at a time in the main window: start, pause, stop, the
 // countdown, the keyboard poll and the question before closing. It owns the
 // game's values (GameState and LastGame), the rules and reports that work on
-// them, and the two timers; the window, the message boxes, the beeper, the
-// keyboard and the random source are lent to it. It adds no flag of its own:
-// a game is running exactly while the countdown timer is active, and idle and
-// paused are told apart by what the window shows.
+// them, the two timers and the game's phase; the window, the message boxes,
+// the beeper, the keyboard and the random source are lent to it. The phase
+// says what the player may do (GamePhase.h): each operation moves it on, and
+// the window's controls follow it. The countdown runs exactly while the phase
+// is running.
 class GameController : public QObject, private GameListener {
     Q_OBJECT
 
@@ -55,7 +57,8 @@ public:
     void schedulePoll();
     void releaseGuessFocus();
 
-    bool isRunning() const { return m_countdown.isActive(); }
+    GamePhase phase() const { return m_phase; }
+    bool isRunning() const { return m_phase == GamePhase::running; }
     const GameState &state() const { return m_state; }
     const LastGame &lastGame() const { return m_lastGame; }
     const QTimer &countdownTimer() const { return m_countdown; }
@@ -68,8 +71,10 @@ private:
     void lastScoreItemShown(const std::string &caption) override;
 
     void startCountdown();
-    void setGuessButtonsEnabled(bool enabled);
-    void setPauseCaptions(const QString &caption);
+    // Moves to phase and shows it: the controls enabled for what it allows,
+    // the pause captions, the present number and the markers.
+    void enter(GamePhase phase);
+    bool allows(bool PhaseAllows::*what) const { return allowedIn(m_phase).*what; }
     void hideMarkers();
     void showScores();
     void guessed(const GameState &before, bool right);
@@ -83,6 +88,7 @@ private:
     LastGame m_lastGame;
     GameRules m_rules;
     GameReports m_reports;
+    GamePhase m_phase = GamePhase::idle;
     // One tick a second while a game runs (tmrTime).
     QTimer m_countdown;
     // One poll of the game keys after each change of their state (tmrGetKey).

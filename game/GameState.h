@@ -7,6 +7,12 @@
 // Every value of one game in the main window. The widths are part of the
 // game: counters and scores are 16-bit, the two running totals 32-bit.
 struct GameState {
+    // A game's length in seconds of running time.
+    static constexpr int16_t gameSeconds = 60;
+    // The last seconds are warned of: each tick down from this many beeps,
+    // and each second left from this many down to one is spoken.
+    static constexpr int16_t warnedSeconds = 5;
+
     int16_t presentNumber = 0;
     int16_t nextNumber = 0;
     int16_t firstDraw = 0;
@@ -20,7 +26,7 @@ struct GameState {
     int16_t rightFromHigher = 0;
     int16_t wrongFromHigher = 0;
     int32_t totalScore = 0;
-    int16_t secondsLeft = 60;
+    int16_t secondsLeft = gameSeconds;
 };
 
 // The figures of the last finished game, kept for the Last Score menu item.

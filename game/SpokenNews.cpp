@@ -48,7 +48,7 @@ std::string banked(const GameState &after)
 
 std::string secondsLeft(const GameState &state)
 {
-    if (state.secondsLeft < 1 || state.secondsLeft > 5)
+    if (state.secondsLeft < 1 || state.secondsLeft > GameState::warnedSeconds)
         return {};
     return std::to_string(state.secondsLeft) + (state.secondsLeft == 1 ? " second." : " seconds.");
 }

@@ -193,7 +193,12 @@ void TestAbout::aGameTimesOutBehindItAndItsReportCanBeAnswered()
     WindowHarness h(unequalNeighbours, WindowHarness::Boxes::Real);
     h.controller->startGame();
     h.window.openAbout();
-    for (int i = 0; i < 59; ++i)
+    AboutWindow *about = visibleAbout();
+    QVERIFY(about);
+    // In front, as the player sees it. (Waiting for its window to be active
+    // is not enough: a window counts as active while its transient parent is.)
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    for (int i = 1; i < GameState::gameSeconds; ++i)
         h.controller->countdownTick();
 
     bool boxUsable = false;
@@ -206,8 +211,16 @@ void TestAbout::aGameTimesOutBehindItAndItsReportCanBeAnswered()
     });
     h.controller->countdownTick(); // the last second: the report
     QVERIFY(boxUsable);
-    QCOMPARE(h.find<QLabel>("lblTime")->text(), QStringLiteral("60"));
+    QCOMPARE(h.find<QLabel>("lblTime")->text(), QString::number(GameState::gameSeconds));
     QVERIFY(!h.window.isEnabled()); // the About window is still open
+
+    // The keyboard is back where it was before the report: Escape closes the
+    // About window, as it did then.
+    QCOMPARE(visibleAbout(), about);
+    QTRY_COMPARE(QApplication::activeWindow(), about);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!visibleAbout());
+    QVERIFY(h.window.isEnabled());
 }
 
 QTEST_MAIN(TestAbout)

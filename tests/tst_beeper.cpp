@@ -4,6 +4,7 @@
 // The beeper on desktops where the event sound cannot play: every one of a
 // game's five beeps still sounds, as the toolkit's beep; the sound service
 // is asked once, not on every beep; and nothing is written on the way.
+#include "GameState.h"
 #include "SystemBeeper.h"
 
 #include <QDir>
@@ -144,7 +145,7 @@ void TestBeeper::everyBeepSoundsWhereTheEventSoundCannot()
     QCOMPARE(toolkitBeeps, 1);
     const int callsAtFirstBeep = beeper.libraryCalls();
     QCOMPARE(callsAtFirstBeep > 0, libraryAsked);
-    for (int beep = 2; beep <= 5; ++beep) {
+    for (int beep = 2; beep <= GameState::warnedSeconds; ++beep) { // a game's last seconds
         beeper.beep();
         QCOMPARE(toolkitBeeps, beep);
         // What could not play once is not tried again.

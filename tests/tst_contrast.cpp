@@ -5,6 +5,7 @@
 // palette: every text and picture of the game must stand out from what is
 // drawn around it, measured on a grab of the window as a player sees it.
 #include "Contrast.h"
+#include "GameRules.h"
 #include "WindowHarness.h"
 
 #include <QFile>
@@ -124,7 +125,7 @@ void TestContrast::everythingStandsOut()
     // chosen for the fixed sky and a light window: they are held to what
     // they reach there, so a palette that takes them lower still fails.
     std::vector<std::pair<QWidget *, double>> parts = rungs;
-    parts[h.controller->state().ladderPoints / 100].second = 3.0;
+    parts[h.controller->state().ladderPoints / GameRules::rungStep].second = 3.0;
     for (const char *name : {"lblScr", "lblScore", "lblScrMain", "lblMainScore", "lblNumber", "lblShortcuts"})
         parts.push_back({label(name), 4.5});
     parts.push_back({label("lblTime"), 2.0});

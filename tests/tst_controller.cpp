@@ -18,13 +18,53 @@ const std::deque<int> unequalNeighbours = ScriptedRandom::repeat({0, 7, 4, 1, 8,
 
 const QString idle = QStringLiteral(
     "start+ higher- lower- bank- stop- pause- &Pause | menu start+ stop- pause- &Pause | number empty | markers -- "
-    "| countdown off");
+    "| countdown off | idle");
 const QString running = QStringLiteral(
     "start- higher+ lower+ bank+ stop+ pause+ &Pause | menu start- stop+ pause+ &Pause | number shown | markers -- "
-    "| countdown on");
+    "| countdown on | running");
 const QString paused = QStringLiteral(
     "start- higher- lower- bank- stop+ pause+ &Resume | menu start- stop+ pause+ &Resume | number hidden | markers "
-    "-- | countdown off");
+    "-- | countdown off | paused");
+
+// The operations every table below shares, by letter: S start button,
+// M start menu item, P pause or resume, T stop, H higher, L lower, B bank,
+// t one tick. Returns false for a letter that is not one of them.
+bool operate(ControllerHarness &h, QChar op)
+{
+    switch (op.toLatin1()) {
+    case 'S': h.controller.startGame(); return true;
+    case 'M': h.controller.startFromMenu(); return true;
+    case 'P': h.controller.togglePause(); return true;
+    case 'T': h.controller.stopGame(); return true;
+    case 'H': h.controller.guessHigher(); return true;
+    case 'L': h.controller.guessLower(); return true;
+    case 'B': h.controller.bankScore(); return true;
+    case 't': h.controller.countdownTick(); return true;
+    }
+    return false;
+}
+
+// Everything an operation could change, on one line: the controls, the
+// game's figures, and what was said, asked, drawn and beeped.
+QString everything(const ControllerHarness &h)
+{
+    const GameState &s = h.controller.state();
+    return h.describe()
+        + QStringLiteral(" | number %1 next %2 | guesses %3 right %4 | score %5 total %6 ladder %7 | seconds %8 | "
+                         "said %9 asked %10 digits %11 beeps %12")
+              .arg(s.presentNumber)
+              .arg(s.nextNumber)
+              .arg(s.guessCount)
+              .arg(s.rightCount)
+              .arg(s.currentScore)
+              .arg(s.totalScore)
+              .arg(s.ladderPoints)
+              .arg(s.secondsLeft)
+              .arg(h.view.said.size())
+              .arg(h.boxes.shown.size())
+              .arg(h.random.digits.size())
+              .arg(h.beeper.beeps);
+}
 
 Message exitQuestion()
 {
@@ -51,10 +91,12 @@ private slots:
     void aGameCanTimeOutUnderTheHelpBox();
     void aScreenReaderHearsTheNews_data();
     void aScreenReaderHearsTheNews();
+    void whatAPhaseDoesNotAllowChangesNothing_data();
+    void whatAPhaseDoesNotAllowChangesNothing();
 };
 
 // Operations: S start button, M start menu item, P pause or resume, T stop,
-// X sixty ticks, N a close answered No, Q a close that must not ask.
+// X a whole game's ticks, N a close answered No, Q a close that must not ask.
 void TestController::controlStates_data()
 {
     QTest::addColumn<QString>("operations");
@@ -78,13 +120,11 @@ void TestController::controlStates()
     QFETCH(QString, expected);
     ControllerHarness h(unequalNeighbours);
     for (QChar op : operations) {
+        if (operate(h, op))
+            continue;
         switch (op.toLatin1()) {
-        case 'S': h.controller.startGame(); break;
-        case 'M': h.controller.startFromMenu(); break;
-        case 'P': h.controller.togglePause(); break;
-        case 'T': h.controller.stopGame(); break;
         case 'X':
-            for (int i = 0; i < 60; ++i)
+            for (int i = 0; i < GameState::gameSeconds; ++i)
                 h.controller.countdownTick();
             break;
         case 'N':
@@ -108,7 +148,7 @@ void TestController::aTimedOutGameBeepsFiveTimesAndReportsAtZero()
 
     QStringList beepedAt;
     h.beeper.onBeep = [&] { beepedAt << h.view.text[Control::lblTime]; };
-    for (int tick = 1; tick < 60; ++tick)
+    for (int tick = 1; tick < GameState::gameSeconds; ++tick)
         h.controller.countdownTick();
     QCOMPARE(h.view.text[Control::lblTime], QStringLiteral("1"));
     QVERIFY(h.boxes.shown.empty());
@@ -121,12 +161,15 @@ void TestController::aTimedOutGameBeepsFiveTimesAndReportsAtZero()
     };
     h.controller.countdownTick();
 
-    QCOMPARE(h.beeper.beeps, 5);
-    QCOMPARE(beepedAt, (QStringList{"4", "3", "2", "1", "0"}));
+    QStringList lastSeconds;
+    for (int seconds = GameState::warnedSeconds - 1; seconds >= 0; --seconds)
+        lastSeconds << QString::number(seconds);
+    QCOMPARE(h.beeper.beeps, int(GameState::warnedSeconds));
+    QCOMPARE(beepedAt, lastSeconds); // 4, 3, 2, 1, 0
     QCOMPARE(h.boxes.shown.size(), size_t(1));
     QCOMPARE(timeDuringReport, QStringLiteral("0"));
     QVERIFY(!runningDuringReport);
-    QCOMPARE(h.view.text[Control::lblTime], QStringLiteral("60"));
+    QCOMPARE(h.view.text[Control::lblTime], QString::number(GameState::gameSeconds));
     QCOMPARE(h.view.text[Control::lblScore], QStringLiteral("0"));
     QCOMPARE(h.view.text[Control::lblMainScore], QStringLiteral("0"));
     QCOMPARE(h.describe(), idle);
@@ -166,8 +209,8 @@ void TestController::pauseAndResumeKeepTheSecondsAndHideTheMarkers()
     QCOMPARE(h.describe(), paused);
 
     h.controller.togglePause();
-    QCOMPARE(h.view.text[Control::lblTime], QStringLiteral("57"));
-    QCOMPARE(h.controller.state().secondsLeft, 57);
+    QCOMPARE(h.view.text[Control::lblTime], QString::number(GameState::gameSeconds - 3));
+    QCOMPARE(h.controller.state().secondsLeft, GameState::gameSeconds - 3);
     QCOMPARE(h.view.text[Control::lblNumber], number);
     QCOMPARE(h.describe(), running); // markers stay hidden until the next guess
 }
@@ -249,7 +292,7 @@ void TestController::closing()
         QVERIFY(pausedWhileAsked);
     }
     QCOMPARE(h.describe(), after);
-    const int seconds = before.isEmpty() ? 60 : 59;
+    const int seconds = before.isEmpty() ? GameState::gameSeconds : GameState::gameSeconds - 1;
     QCOMPARE(int(h.controller.state().secondsLeft), seconds);
 }
 
@@ -265,7 +308,7 @@ void TestController::aNewGameStartsFresh()
 
     h.controller.startGame();
     QCOMPARE(h.view.text[Control::lblNumber], QStringLiteral("5"));
-    QCOMPARE(h.controller.state().secondsLeft, 60);
+    QCOMPARE(h.controller.state().secondsLeft, GameState::gameSeconds);
     QCOMPARE(h.controller.state().totalScore, 0);
     QCOMPARE(h.view.text[Control::lblMainScore], QStringLiteral("0"));
     QCOMPARE(h.controller.lastGame().lastScore, 100);
@@ -275,7 +318,7 @@ void TestController::aGameCanTimeOutUnderTheHelpBox()
 {
     ControllerHarness h(unequalNeighbours);
     h.controller.startGame();
-    for (int i = 0; i < 59; ++i)
+    for (int i = 1; i < GameState::gameSeconds; ++i)
         h.controller.countdownTick();
     // The help box waits while the last tick arrives and its report stacks above.
     h.boxes.whileOpen = [&](const Message &shown) {
@@ -289,7 +332,8 @@ void TestController::aGameCanTimeOutUnderTheHelpBox()
 }
 
 // Operations as in controlStates, and H higher, L lower, B bank, t one tick,
-// x the ticks down to six seconds left, F guesses until the counters are full.
+// x the ticks down to one second before the warned ones, F guesses until the
+// counters are full.
 // Each utterance is heard as "operation words", the clock's marked "clock:".
 void TestController::aScreenReaderHearsTheNews_data()
 {
@@ -342,21 +386,13 @@ void TestController::aScreenReaderHearsTheNews()
     h.boxes.answers.assign(10, MessageAnswer::Ok); // any report is answered at once
     QStringList said;
     for (QChar op : QStringLiteral("-") + operations) {
-        switch (op.toLatin1()) {
-        case 'S': h.controller.startGame(); break;
-        case 'M': h.controller.startFromMenu(); break;
-        case 'P': h.controller.togglePause(); break;
-        case 'T': h.controller.stopGame(); break;
+        switch (operate(h, op) ? '-' : op.toLatin1()) {
         case 'N':
             h.boxes.answers.push_front(MessageAnswer::No);
             QVERIFY(!h.controller.confirmClose());
             break;
-        case 'H': h.controller.guessHigher(); break;
-        case 'L': h.controller.guessLower(); break;
-        case 'B': h.controller.bankScore(); break;
-        case 't': h.controller.countdownTick(); break;
         case 'x':
-            while (h.controller.state().secondsLeft > 6)
+            while (h.controller.state().secondsLeft > GameState::warnedSeconds + 1)
                 h.controller.countdownTick();
             break;
         case 'F':
@@ -370,6 +406,56 @@ void TestController::aScreenReaderHearsTheNews()
         h.view.said.clear();
     }
     QCOMPARE(said, heard);
+}
+
+// An operation its phase does not allow is ignored, whoever calls it: the
+// controls only mirror the phase, a key or a late call may still arrive.
+// The report's phase is reached from inside its box.
+void TestController::whatAPhaseDoesNotAllowChangesNothing_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("underTheReport");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("idle") << "" << false << "PTHLBt";
+    QTest::newRow("running") << "SH" << false << "SM";
+    QTest::newRow("paused") << "SHP" << false << "SMHLBt";
+    QTest::newRow("the report of a running game") << "SH" << true << "SMPTHLBt";
+    QTest::newRow("the report of a paused game") << "SHP" << true << "SMPTHLBt";
+}
+
+void TestController::whatAPhaseDoesNotAllowChangesNothing()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, underTheReport);
+    QFETCH(QString, refused);
+    ControllerHarness h(unequalNeighbours);
+    for (QChar op : before)
+        operate(h, op);
+
+    QStringList changed;
+    auto tryEach = [&] {
+        for (QChar op : refused) {
+            const QString was = everything(h);
+            operate(h, op);
+            if (everything(h) != was)
+                changed << QStringLiteral("%1: %2 -> %3").arg(op).arg(was, everything(h));
+        }
+    };
+    if (underTheReport) {
+        GamePhase whileOpen = GamePhase::idle;
+        h.boxes.whileOpen = [&](const Message &) {
+            whileOpen = h.controller.phase();
+            tryEach();
+        };
+        h.boxes.answers = {MessageAnswer::Ok};
+        h.controller.stopGame();
+        QCOMPARE(whileOpen, GamePhase::reporting);
+        QCOMPARE(h.boxes.shown.size(), size_t(1));
+        QCOMPARE(h.controller.phase(), GamePhase::idle);
+    } else {
+        tryEach();
+    }
+    QCOMPARE(changed, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestController)

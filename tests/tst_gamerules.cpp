@@ -80,7 +80,7 @@ void TestGameRules::initialiseDrawsOnlyThePresentNumber()
 
     QCOMPARE(g.state.presentNumber, 4);
     QCOMPARE(g.state.firstDraw, 1);
-    QCOMPARE(g.state.secondsLeft, 60);
+    QCOMPARE(g.state.secondsLeft, GameState::gameSeconds);
     QVERIFY(g.random.digits.empty());
     QCOMPARE(g.random.reseeds, 1);
     // Nothing is shown until a game starts, and no rung is lit yet.
@@ -191,7 +191,7 @@ void TestGameRules::laterGamesStartWithTheHiddenNumberOfTheGameBefore()
     QCOMPARE(g.state.nextNumber, 2);
     QCOMPARE(g.state.firstDraw, 0);
     QCOMPARE(g.state.successRate, 0);
-    QCOMPARE(g.state.secondsLeft, 60);
+    QCOMPARE(g.state.secondsLeft, GameState::gameSeconds);
 
     g.rules.drawNumbers(); // second game
     QCOMPARE(g.listener.shownNumbers, (std::vector<int>{4, 7, 2}));

@@ -7,6 +7,8 @@
 // KLIMBO_MONKEY_SEED=<seed> to replay that one session.
 #include "AboutWindow.h"
 #include "BoxAnswerer.h"
+#include "GameRules.h"
+#include "PhaseName.h"
 #include "VisibleAbout.h"
 #include "WindowHarness.h"
 #include "WindowSnapshot.h"
@@ -20,8 +22,10 @@
 
 #include <array>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,14 +34,25 @@ namespace {
 // one: 0, 7, 4, 1, 8, 5, 2, 9, 6, 3, and again.
 const std::deque<int> unequalNeighbours = ScriptedRandom::repeat({0, 7, 4, 1, 8, 5, 2, 9, 6, 3});
 
-const std::array<int, 8> climbingScores{0, 100, 300, 600, 1000, 1500, 2100, 2800};
+constexpr int rungStep = GameRules::rungStep;
+constexpr int topRung = GameRules::topRung;
+
+// The current scores a climb can reach: each rung below the top adds its worth.
+std::vector<int> reachableScores()
+{
+    std::vector<int> scores{0};
+    for (int rung = rungStep; rung < topRung; rung += rungStep)
+        scores.push_back(scores.back() + rung);
+    return scores;
+}
+const std::vector<int> climbingScores = reachableScores();
 
 // How much of the game the monkey reached, over all sessions.
 struct Coverage {
     long long actions = 0;
     int sessions = 0;
     int games = 0; // games that ended in their report
-    int climbedTo700 = 0;
+    int climbedBelowTop = 0; // to the rung below the top
     int topRungBanks = 0; // the eighth right guess in a row, banked by itself
     int boxesChecked = 0;
     int aboutOpen = 0;
@@ -67,7 +82,7 @@ public:
         , m_realBoxes(seed % 10 == 0)
         , m_h(unequalNeighbours, m_realBoxes ? WindowHarness::Boxes::Real : WindowHarness::Boxes::Scripted)
     {
-        for (int i = 0; i < 6; ++i)
+        for (size_t i = 0; i < m_buttons.size(); ++i)
             m_buttons[i] = m_h.find<QPushButton>(buttonNames[i]);
         m_pauseAction = m_h.window.findChild<QAction *>(QStringLiteral("mnuPause"));
         for (const char *name : {"mnuStart", "mnuStop", "mnuPause"})
@@ -98,7 +113,7 @@ public:
     // or an empty string.
     QString play(int actions)
     {
-        for (int i = 0; i < actions && !m_closed && m_fault.isEmpty(); ++i) {
+        for (int i = 0; i < actions && !m_closed && m_fault.isEmpty() && !QTest::currentTestFailed(); ++i) {
             const GameState before = m_h.controller->state();
             m_oneGuess = false;
             act();
@@ -119,6 +134,8 @@ private:
     static constexpr const char *buttonNames[] = {"cmdStart", "cmdStop", "cmdPause", "cmdHigher", "cmdLower", "cmdBank"};
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+    // One entry of a list, each as likely.
+    template <class T, size_t n> const T &pickFrom(const T (&list)[n]) { return list[pick(int(n))]; }
 
     QWidget *keyTarget() const
     {
@@ -139,16 +156,23 @@ private:
     {
         static const Qt::Key accelerators[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5};
         static const Qt::Key gameKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Space};
+        struct OtherKey {
+            const char *name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        static const OtherKey otherKeys[] = {
+            {"Enter", Qt::Key_Return, {}}, {"Escape", Qt::Key_Escape, {}}, {"Alt+O", Qt::Key_O, Qt::AltModifier}};
 
         const int roll = pick(1000);
         if (roll < 200) {
-            const int index = pick(6);
+            const int index = pick(int(std::size(buttonNames)));
             const bool left = pick(4) != 0;
             m_log << QStringLiteral("click %1").arg(QLatin1String(buttonNames[index]));
             m_oneGuess = left && (index == 3 || index == 4);
             QTest::mouseClick(m_buttons[index], left ? Qt::LeftButton : Qt::RightButton);
         } else if (roll < 300) {
-            const Qt::Key key = accelerators[pick(5)];
+            const Qt::Key key = pickFrom(accelerators);
             m_log << QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
             QTest::keyClick(keyTarget(), key);
         } else if (roll < 650) {
@@ -156,7 +180,7 @@ private:
             // the player somehow knows the hidden number, so the ladder gets
             // climbed to the top now and then.
             const GameState &s = m_h.controller->state();
-            const Qt::Key key = pick(2) ? gameKeys[pick(3)]
+            const Qt::Key key = pick(2) ? pickFrom(gameKeys)
                 : s.presentNumber < s.nextNumber ? Qt::Key_Up
                                                  : Qt::Key_Down;
             m_log << QStringLiteral("press %1").arg(QKeySequence(key).toString());
@@ -168,19 +192,16 @@ private:
             // Faster than a person: taps between polls, several keys at once.
             m_log << QStringLiteral("burst");
             for (int n = pick(6) + 1; n > 0; --n) {
-                const Qt::Key key = gameKeys[pick(3)];
+                const Qt::Key key = pickFrom(gameKeys);
                 QTest::keyPress(keyTarget(), key);
                 if (pick(2))
                     settle();
                 QTest::keyRelease(keyTarget(), key);
             }
         } else if (roll < 780) {
-            const int kind = pick(3);
-            m_log << (kind == 0 ? QStringLiteral("Enter") : kind == 1 ? QStringLiteral("Escape") : QStringLiteral("Alt+O"));
-            if (kind == 2)
-                QTest::keyClick(keyTarget(), Qt::Key_O, Qt::AltModifier);
-            else
-                QTest::keyClick(keyTarget(), kind == 0 ? Qt::Key_Return : Qt::Key_Escape);
+            const OtherKey &other = pickFrom(otherKeys);
+            m_log << QLatin1String(other.name);
+            QTest::keyClick(keyTarget(), other.key, other.modifiers);
         } else if (roll < 900) {
             // The countdown, driven directly, and only while it runs.
             if (m_h.controller->isRunning()) {
@@ -207,28 +228,24 @@ private:
         AboutWindow *about = visibleAbout();
         if (!about)
             return;
-        switch (pick(5)) {
-        case 0:
-            m_log << QStringLiteral("About: Escape");
-            QTest::keyClick(about, Qt::Key_Escape);
-            break;
-        case 1:
-            m_log << QStringLiteral("About: click X");
-            QTest::mouseClick(about->findChild<QLabel *>(QStringLiteral("lblExit")), Qt::LeftButton);
-            break;
-        case 2:
-            m_log << QStringLiteral("About: click background");
-            QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(3, about->height() - 3));
-            break;
-        case 3:
-            m_log << QStringLiteral("About: click a label");
-            QTest::mouseClick(about->findChild<QLabel *>(QStringLiteral("lblKlimbo")), Qt::LeftButton);
-            break;
-        default:
-            m_log << QStringLiteral("About: closed by the desktop");
-            about->close();
-            break;
-        }
+        using Close = void (*)(AboutWindow &);
+        static const std::pair<const char *, Close> ways[] = {
+            {"About: Escape", [](AboutWindow &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+            {"About: click X",
+             [](AboutWindow &w) {
+                 QTest::mouseClick(w.findChild<QLabel *>(QStringLiteral("lblExit")), Qt::LeftButton);
+             }},
+            {"About: click background",
+             [](AboutWindow &w) { QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(3, w.height() - 3)); }},
+            {"About: click a label",
+             [](AboutWindow &w) {
+                 QTest::mouseClick(w.findChild<QLabel *>(QStringLiteral("lblKlimbo")), Qt::LeftButton);
+             }},
+            {"About: closed by the desktop", [](AboutWindow &w) { w.close(); }},
+        };
+        const auto &[name, close] = pickFrom(ways);
+        m_log << QLatin1String(name);
+        close(*about);
     }
 
     // Everything that must hold while a box is open, before it is answered.
@@ -295,23 +312,23 @@ private:
     QString checkGuess(const GameState &before)
     {
         const GameState &s = m_h.controller->state();
-        coverage.climbedTo700 += s.ladderPoints == 700 && before.ladderPoints != 700;
+        coverage.climbedBelowTop += s.ladderPoints == topRung - rungStep && before.ladderPoints != topRung - rungStep;
         if (!m_oneGuess || s.guessCount != before.guessCount + 1)
             return {};
         const bool right = s.rightCount == before.rightCount + 1;
-        const int rung = before.ladderPoints + 100;
+        const int rung = before.ladderPoints + rungStep;
         if (s.couldHaveScored != before.couldHaveScored + rung)
             return QStringLiteral("a guess worth %1 took could-have from %2 to %3").arg(rung).arg(before.couldHaveScored).arg(s.couldHaveScored);
         if (!right)
             return s.ladderPoints == 0 && s.currentScore == 0 && s.totalScore == before.totalScore
                 ? QString()
                 : QStringLiteral("a wrong guess left ladder %1, score %2").arg(s.ladderPoints).arg(s.currentScore);
-        if (rung < 800)
+        if (rung < topRung)
             return s.ladderPoints == rung && s.currentScore == before.currentScore + rung && s.totalScore == before.totalScore
                 ? QString()
                 : QStringLiteral("a right guess to %1 left ladder %2, score %3").arg(rung).arg(s.ladderPoints).arg(s.currentScore);
         // The eighth right guess in a row banks itself.
-        if (s.ladderPoints != 0 || s.currentScore != 0 || s.totalScore != before.totalScore + before.currentScore + 800
+        if (s.ladderPoints != 0 || s.currentScore != 0 || s.totalScore != before.totalScore + before.currentScore + topRung
             || m_figures.score->text() != QLatin1String("0") || m_figures.total->text() != QString::number(s.totalScore))
             return QStringLiteral("the eighth right guess left ladder %1, score %2, total %3 (was %4)")
                 .arg(s.ladderPoints).arg(s.currentScore).arg(s.totalScore).arg(before.totalScore);
@@ -328,7 +345,7 @@ private:
             coverage.aboutOpen += visibleAbout() != nullptr;
             coverage.paused += m_buttons[2]->text() == QLatin1String("&Resume");
         }
-        if (s.ladderPoints % 100 != 0 || s.ladderPoints < 0 || s.ladderPoints >= 800)
+        if (s.ladderPoints % rungStep != 0 || s.ladderPoints < 0 || s.ladderPoints >= topRung)
             return QStringLiteral("ladder at %1").arg(s.ladderPoints);
         if (std::find(climbingScores.begin(), climbingScores.end(), s.currentScore) == climbingScores.end())
             return QStringLiteral("current score %1").arg(s.currentScore);
@@ -337,9 +354,9 @@ private:
             || s.rightFromHigher > s.rightCount || s.wrongFromHigher > s.wrongCount)
             return QStringLiteral("counters %1 = %2 + %3, from Higher %4 and %5")
                 .arg(s.guessCount).arg(s.rightCount).arg(s.wrongCount).arg(s.rightFromHigher).arg(s.wrongFromHigher);
-        if (s.totalScore > s.couldHaveScored || s.totalScore < 0 || s.couldHaveScored > 800LL * s.guessCount)
+        if (s.totalScore > s.couldHaveScored || s.totalScore < 0 || s.couldHaveScored > static_cast<long long>(topRung) * s.guessCount)
             return QStringLiteral("total %1, could-have %2 after %3 guesses").arg(s.totalScore).arg(s.couldHaveScored).arg(s.guessCount);
-        if (s.secondsLeft < 0 || s.secondsLeft > 60)
+        if (s.secondsLeft < 0 || s.secondsLeft > GameState::gameSeconds)
             return QStringLiteral("seconds left %1").arg(s.secondsLeft);
         if (m_figures.score->text() != QString::number(s.currentScore) || m_figures.total->text() != QString::number(s.totalScore)
             || m_figures.time->text() != QString::number(s.secondsLeft))
@@ -364,6 +381,14 @@ private:
             return QStringLiteral("the report is shown over an idle window");
         if (exitQuestion && !paused)
             return QStringLiteral("the exit question is asked before the pause");
+        // The controller's own phase agrees with what the window shows.
+        const GamePhase shown = report ? GamePhase::reporting
+            : running                  ? GamePhase::running
+            : paused                   ? GamePhase::paused
+                                       : GamePhase::idle;
+        if (m_h.controller->phase() != shown)
+            return QStringLiteral("the controller is %1, the window shows %2")
+                .arg(phaseName(m_h.controller->phase()), phaseName(shown));
         const QString pauseCaption = paused ? QStringLiteral("&Resume") : QStringLiteral("&Pause");
         auto enabled = [this](int button) { return m_buttons[button]->isEnabledTo(&m_h.window); };
         const bool tableHolds = enabled(0) == idle && guessing == running && enabled(4) == running
@@ -480,17 +505,20 @@ void TestMonkey::randomSessionsKeepTheInvariants()
         const QString fault = session.play(actionsPerSession);
         if (!fault.isEmpty())
             QFAIL(qPrintable(fault));
+        // A stand-in has failed the test already (the scripted digits ran out).
+        if (QTest::currentTestFailed())
+            return;
     } while (coverage.actions < actions || coverage.games < games);
 
     // The monkey must have reached the places where faults hide.
     const Coverage &c = coverage;
-    qInfo("monkey: %d sessions, %lld actions, %d games reported, %d boxes checked open, climbed to 700 %d times, "
+    qInfo("monkey: %d sessions, %lld actions, %d games reported, %d boxes checked open, climbed below the top %d times, "
           "%d automatic banks, paused %d, About open %d, exit questions %d, %.1f s",
-          c.sessions, c.actions, c.games, c.boxesChecked, c.climbedTo700, c.topRungBanks, c.paused, c.aboutOpen,
+          c.sessions, c.actions, c.games, c.boxesChecked, c.climbedBelowTop, c.topRungBanks, c.paused, c.aboutOpen,
           c.closedWhileRunningAnswers, clock.elapsed() / 1000.0);
     if (replay.isEmpty() && c.actions >= 100'000) {
         QVERIFY(c.games > c.sessions);
-        QVERIFY(c.climbedTo700 > 0 && c.topRungBanks > 0);
+        QVERIFY(c.climbedBelowTop > 0 && c.topRungBanks > 0);
         QVERIFY(c.paused > 0 && c.aboutOpen > 0 && c.closedWhileRunningAnswers > 0);
     }
 }

@@ -325,42 +325,43 @@ void TestWindow::theWindowWhileABoxIsOpen_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("expected");
+    const QString fullTime = QStringLiteral(" | time %1").arg(GameState::gameSeconds);
     const QString off = QStringLiteral(" | countdown off");
     const QString on = QStringLiteral(" | countdown on");
     // The report comes before anything is put back: the window shows the
     // game as it ended, its controls as the game left them.
     QTest::newRow("detailed report after Stop")
         << "SHHL" << "stop"
-        << controlsWhen("running") + " | number 1 | score 100 total 0 | time 60 | rung 100 | marker right" + off;
+        << controlsWhen("running") + " | number 1 | score 100 total 0" + fullTime + " | rung 100 | marker right" + off;
     QTest::newRow("detailed report at the time-out")
         << "SHH" << "timeout"
         << controlsWhen("running") + " | number 4 | score 0 total 0 | time 0 | rung 000 | marker wrong" + off;
     QTest::newRow("short report with 0")
-        << "S" << "stop" << controlsWhen("running") + " | number 0 | score 0 total 0 | time 60 | rung - | marker -" + off;
+        << "S" << "stop" << controlsWhen("running") + " | number 0 | score 0 total 0" + fullTime + " | rung - | marker -" + off;
     QTest::newRow("short report at 100%")
         << "SHB" << "stop"
-        << controlsWhen("running") + " | number 7 | score 0 total 100 | time 60 | rung 000 | marker right" + off;
+        << controlsWhen("running") + " | number 7 | score 0 total 100" + fullTime + " | rung 000 | marker right" + off;
     QTest::newRow("report of a paused game")
         << "SHP" << "stop"
-        << controlsWhen("paused") + " | number hidden 7 | score 100 total 0 | time 60 | rung 100 | marker -" + off;
+        << controlsWhen("paused") + " | number hidden 7 | score 100 total 0" + fullTime + " | rung 100 | marker -" + off;
     QTest::newRow("second report, the first game's Last Score item still up")
         << "SHBESH" << "stop"
-        << controlsWhen("running", 100) + " | number 1 | score 0 total 0 | time 60 | rung 000 | marker wrong" + off;
+        << controlsWhen("running", 100) + " | number 1 | score 0 total 0" + fullTime + " | rung 000 | marker wrong" + off;
     QTest::newRow("Last Score during a game")
         << "SHBESH" << "last"
-        << controlsWhen("running", 100) + " | number 1 | score 0 total 0 | time 60 | rung 000 | marker wrong" + on;
+        << controlsWhen("running", 100) + " | number 1 | score 0 total 0" + fullTime + " | rung 000 | marker wrong" + on;
     QTest::newRow("Last Score between games")
         << "SHBE" << "last"
-        << controlsWhen("idle", 100) + " | number empty | score 0 total 0 | time 60 | rung 000 | marker -" + off;
+        << controlsWhen("idle", 100) + " | number empty | score 0 total 0" + fullTime + " | rung 000 | marker -" + off;
     QTest::newRow("Help at start-up")
-        << "" << "help" << controlsWhen("idle") + " | number empty | score 0 total 0 | time 60 | rung - | marker -" + off;
+        << "" << "help" << controlsWhen("idle") + " | number empty | score 0 total 0" + fullTime + " | rung - | marker -" + off;
     QTest::newRow("Help during a game")
         << "SH" << "help"
-        << controlsWhen("running") + " | number 7 | score 100 total 0 | time 60 | rung 100 | marker right" + on;
+        << controlsWhen("running") + " | number 7 | score 100 total 0" + fullTime + " | rung 100 | marker right" + on;
     // The exit question comes after the pause.
     QTest::newRow("the exit question")
         << "SH" << "exit"
-        << controlsWhen("paused") + " | number hidden 7 | score 100 total 0 | time 60 | rung 100 | marker -" + off;
+        << controlsWhen("paused") + " | number hidden 7 | score 100 total 0" + fullTime + " | rung 100 | marker -" + off;
 }
 
 void TestWindow::theWindowWhileABoxIsOpen()
@@ -678,7 +679,7 @@ void TestWindow::ctrlF4AsksWithARealBoxWhileRunning()
     QCOMPARE(closed, closes);
     QCOMPARE(h.window.isVisible(), !closes);
     QCOMPARE(h.controller->isRunning(), !closes);
-    QCOMPARE(h.controller->state().secondsLeft, 59);
+    QCOMPARE(h.controller->state().secondsLeft, GameState::gameSeconds - 1);
     QVERIFY(!QApplication::activeModalWidget());
 }
 

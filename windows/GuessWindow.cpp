@@ -9,6 +9,7 @@
 #include "GameController.h"
 #include "GameFonts.h"
 #include "GameRules.h"
+#include "GameState.h"
 #include "PictureBox.h"
 #include "Pictures.h"
 #include "SpokenStatus.h"
@@ -173,7 +174,7 @@ void GuessWindow::createControlFrame(QWidget *client)
     cmdStop->setFont(controlFont());
     auto *cmdPause = makeButton("cmdPause", QStringLiteral("&Pause"), twipsRect(2280, 240, 1000, 375), control);
     cmdPause->setFont(controlFont());
-    QLabel *lblTime = makeLabel("lblTime", QStringLiteral("60"), twipsRect(1470, 675, 375, 375),
+    QLabel *lblTime = makeLabel("lblTime", QString::number(GameState::gameSeconds), twipsRect(1470, 675, 375, 375),
                                 GameFonts::sansSerif(13.5, Weight::Bold), control);
     lblTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setTextColour(lblTime, timeColour);

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #pragma once
 
+#include "GameRules.h"
 #include "GameView.h"
 
 #include <QMainWindow>
@@ -23,7 +24,8 @@ class GuessWindow final : public QMainWindow, public GameView {
     Q_OBJECT
 
 public:
-    static constexpr int ladderRungs = 9;
+    // From the bottom rung, worth nothing, to the top one.
+    static constexpr int ladderRungs = GameRules::topRung / GameRules::rungStep + 1;
 
     explicit GuessWindow(QWidget *parent = nullptr);
 

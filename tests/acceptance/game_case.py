@@ -28,9 +28,20 @@ PHASE_BUTTONS = {
     "paused": {"Start": False, "Stop": True, "Resume": True, "Higher": False, "Lower": False, "Bank Score!": False},
 }
 GUESS_KEYS = {"Up": "Higher", "Down": "Lower"}
+
+
+def required_number(variable):
+    value = os.environ.get(variable, "")
+    if not value.isdigit():
+        raise RuntimeError(f"{variable} must be a whole number (it is {value!r})")
+    return int(value)
+
+
+# A game's length in seconds, as the build read it from the game's source.
+GAME_SECONDS = required_number("KLIMBO_GAME_SECONDS")
 # A watchdog over each test, well inside ctest's own limit: a test that hangs
 # fails with what it was waiting for instead of being killed silently.
-TEST_LIMIT_SECONDS = 150
+TEST_LIMIT_SECONDS = GAME_SECONDS + 90
 
 
 def output_dir():

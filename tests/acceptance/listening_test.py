@@ -120,7 +120,7 @@ class ListeningTest(game_case.GameCase):
         # then the report, which is read as the alert it is.
         report = self.tally.end_report()
         mark = self.orca.mark()
-        first, box = self.wait_for_box(report.title, timeout=75)
+        first, box = self.wait_for_box(report.title, timeout=game_case.GAME_SECONDS + 15)
         self.check_report(box, report)
         # A player answers once the report has been heard.
         first_line = report.text.split("\n")[0]

@@ -75,7 +75,7 @@ class PlayTest(game_case.GameCase):
         self.assertEqual(sorted(view.figures), ["number", "score", "seconds", "total"],
                          "the four figures are described as what they mean")
         self.assertEqual({k: view.figure(k) for k in view.figures},
-                         {"number": "", "score": "0", "total": "0", "seconds": "60"})
+                         {"number": "", "score": "0", "total": "0", "seconds": str(game_case.GAME_SECONDS)})
         self.assertEqual(view.frames, ["Game", "Number and guesses", "Scores", "Points"],
                          "the frames named for what they hold, read as they stand")
         self.assertEqual([rung.name for rung in view.rungs], [rung_name(100 * i) for i in reversed(range(9))],
@@ -206,7 +206,7 @@ class PlayTest(game_case.GameCase):
         self.wait_until_idle()
         view = self.view
         self.assertEqual({k: view.figure(k) for k in view.figures},
-                         {"number": "", "score": "0", "total": "0", "seconds": "60"})
+                         {"number": "", "score": "0", "total": "0", "seconds": str(game_case.GAME_SECONDS)})
         self.assertEqual(view.lit_rungs, ["000"])
         self.assertEqual(view.showing_markers, [])
         last = [item for item in view.menu_bar_items if item.showing and item.name.strip().startswith("Last")]

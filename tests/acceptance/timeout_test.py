@@ -1,13 +1,13 @@
 # SPDX-License-Identifier: MIT
-"""A game left alone for its whole minute, to the report time-up brings."""
+"""A game left alone for all its seconds, to the report time-up brings."""
 
 import time
 
 import game_case
 from testdesktop import wait_until
 
-# The minute itself, with room for a slow machine.
-MINUTE_AND_MORE = 100
+# The game itself, with room for a slow machine.
+GAME_AND_MORE = game_case.GAME_SECONDS + 40
 
 
 class TimeoutTest(game_case.GameCase):
@@ -32,12 +32,12 @@ class TimeoutTest(game_case.GameCase):
                 shown.append(seconds)
             return False
 
-        wait_until("the minute to run out", counting_down, timeout=MINUTE_AND_MORE, interval=0.2)
-        # However slow the machine, a minute cannot be over sooner.
+        wait_until("the minute to run out", counting_down, timeout=GAME_AND_MORE, interval=0.2)
+        # However slow the machine, a game cannot be over sooner.
         elapsed = time.monotonic() - before_start
         self.log(f"the report came {elapsed:.1f} s after F2; the clock showed {shown}")
-        self.assertGreaterEqual(elapsed, 59.5, "the game lasted its minute")
-        self.assertGreaterEqual(shown[0], 50)
+        self.assertGreaterEqual(elapsed, game_case.GAME_SECONDS - 0.5, "the game lasted its length")
+        self.assertGreaterEqual(shown[0], game_case.GAME_SECONDS - 10)
 
         window, box = self.wait_for_box(report.title)
         self.check_report(box, report)
@@ -47,7 +47,7 @@ class TimeoutTest(game_case.GameCase):
         self.answer(box, "OK", window)
 
         self.wait_until_idle()
-        self.assertEqual(self.view.figure("seconds"), "60", "a fresh minute for the next game")
+        self.assertEqual(self.view.figure("seconds"), str(game_case.GAME_SECONDS), "a fresh clock for the next game")
         self.assertEqual(self.view.figure("number"), "")
         self.assertIn(self.tally.last_score_caption(), [item.name for item in self.view.menu_bar_items
                                                         if item.showing])

@@ -13,6 +13,9 @@ import time
 
 from testdesktop import DesktopError, TestDesktop, wait_until
 
+# A game's length in seconds, as the build read it from the game's source.
+GAME_SECONDS = int(os.environ["KLIMBO_GAME_SECONDS"])
+
 
 class SessionFailed(Exception):
     pass
@@ -64,7 +67,8 @@ def _play(desktop, command, extra_env, to_time_out):
     if to_time_out:
         desktop.point_into(window, 100, 100)
         press("F2")       # nothing guessed: the short report
-        report = wait_until("the report at the time-out", lambda: desktop.windows_of(name="^Score$"), timeout=100)[0]
+        report = wait_until("the report at the time-out", lambda: desktop.windows_of(name="^Score$"),
+                            timeout=GAME_SECONDS + 40)[0]
         desktop.point_into(report, 20, 20)
         press("Return")
         time.sleep(0.5)

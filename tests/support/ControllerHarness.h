@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #pragma once
 
+#include "CountingBeeper.h"
 #include "FakeKeys.h"
 #include "FakeView.h"
 #include "GameController.h"
+#include "PhaseName.h"
 #include "ScriptedBoxes.h"
 #include "ScriptedRandom.h"
 
@@ -19,7 +21,8 @@ struct ControllerHarness {
         controller.load();
     }
 
-    // The state of every control that the game's states set, on one line.
+    // The state of every control that the game's phases set, on one line,
+    // with the phase and whether the countdown runs.
     QString describe() const
     {
         auto on = [this](Control c) { return view.enabled.at(c) ? QLatin1Char('+') : QLatin1Char('-'); };
@@ -30,7 +33,7 @@ struct ControllerHarness {
         };
         auto marker = [this](Control c) { return view.visible.at(c) ? QLatin1Char('+') : QLatin1Char('-'); };
         return QStringLiteral("start%1 higher%2 lower%3 bank%4 stop%5 pause%6 %7 | menu start%8 stop%9 pause%10 %11 "
-                              "| number %12 | markers %13%14 | countdown %15")
+                              "| number %12 | markers %13%14 | countdown %15 | %16")
             .arg(on(Control::cmdStart))
             .arg(on(Control::cmdHigher))
             .arg(on(Control::cmdLower))
@@ -45,7 +48,8 @@ struct ControllerHarness {
             .arg(number())
             .arg(marker(Control::imgRight))
             .arg(marker(Control::imgWrong))
-            .arg(controller.isRunning() ? QStringLiteral("on") : QStringLiteral("off"));
+            .arg(controller.countdownTimer().isActive() ? QStringLiteral("on") : QStringLiteral("off"))
+            .arg(phaseName(controller.phase()));
     }
 
     ScriptedRandom random;

@@ -2,10 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #pragma once
 
-#include "Beeper.h"
 #include "KeyStateSource.h"
 
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -25,16 +23,4 @@ public:
     bool inFront = true;
     std::map<GameKey, KeyState> states{{GameKey::Up, {}}, {GameKey::Down, {}}, {GameKey::Space, {}}};
     std::vector<GameKey> queried;
-};
-
-class CountingBeeper final : public Beeper {
-public:
-    void beep() override
-    {
-        ++beeps;
-        if (onBeep)
-            onBeep();
-    }
-    int beeps = 0;
-    std::function<void()> onBeep;
 };

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #pragma once
 
+#include "GameState.h"
 #include "GameView.h"
 
 #include <QString>
@@ -38,7 +39,7 @@ public:
     };
     std::map<Control, QString> text{
         {Control::cmdPause, QStringLiteral("&Pause")}, {Control::mnuPause, QStringLiteral("&Pause")},
-        {Control::lblTime, QStringLiteral("60")},      {Control::lblScore, QStringLiteral("0")},
+        {Control::lblTime, QString::number(GameState::gameSeconds)},      {Control::lblScore, QStringLiteral("0")},
         {Control::lblMainScore, QStringLiteral("0")},  {Control::lblNumber, QString()},
     };
     std::optional<int> litRung;

@@ -4,21 +4,26 @@
 
 #include "MessageBox.h"
 
+#include <QTest>
+
 #include <deque>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 // A player who answers message boxes from a script and remembers every box
 // shown. With the script empty it presses the box's default button; a hook
-// lets a test act while a box is "open".
+// lets a test act while a box is "open". A box that keeps coming back fails
+// the row and is then answered OK, so the game, and the binary, go on.
 class ScriptedBoxes final : public MessageBoxService {
 public:
     MessageAnswer ask(const Message &message) override
     {
         shown.push_back(message);
-        if (shown.size() > 10000)
-            throw std::logic_error("a message box keeps coming back: the script never ends it");
+        if (shown.size() > maxShown) {
+            if (shown.size() == maxShown + 1)
+                QTest::qFail("a message box keeps coming back: the script never ends it", __FILE__, __LINE__);
+            return MessageAnswer::Ok;
+        }
         if (whileOpen)
             whileOpen(message);
         if (answers.empty())
@@ -31,4 +36,7 @@ public:
     std::deque<MessageAnswer> answers;
     std::vector<Message> shown;
     std::function<void(const Message &)> whileOpen;
+
+private:
+    static constexpr size_t maxShown = 10000;
 };

@@ -4,13 +4,15 @@
 
 #include "RandomSource.h"
 
+#include <QTest>
+
 #include <deque>
 #include <initializer_list>
-#include <stdexcept>
 #include <utility>
 
-// Plays back the digits a test wants drawn, in order. Running out is a test
-// fault, so it throws rather than inventing a number.
+// Plays back the digits a test wants drawn, in order. Running out is a fault
+// of the test: it fails the row that ran out, by name, and the rest of the
+// binary runs on. The row goes on drawing 0s to its end, failed already.
 class ScriptedRandom final : public RandomSource {
 public:
     ScriptedRandom() = default;
@@ -33,13 +35,21 @@ public:
 
     double nextUniform() override
     {
-        if (digits.empty())
-            throw std::logic_error("ScriptedRandom ran out of digits");
-        const int digit = digits.front();
-        digits.pop_front();
+        int digit = 0;
+        if (!digits.empty()) {
+            digit = digits.front();
+            digits.pop_front();
+        } else if (!ranOut) {
+            ranOut = true;
+            QTest::qFail(qPrintable(QStringLiteral("the scripted digits ran out after %1 draws").arg(drawn)),
+                         __FILE__, __LINE__);
+        }
+        ++drawn;
         return (digit + 0.5) / 10.0;
     }
 
     std::deque<int> digits;
     int reseeds = 0;
+    int drawn = 0;
+    bool ranOut = false;
 };

@@ -2,40 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #pragma once
 
-#include "FakeKeys.h"
+#include "CountingBeeper.h"
 #include "KlimboGame.h"
-#include "QtMessageBoxes.h"
+#include "RecordingQtBoxes.h"
 #include "ScriptedBoxes.h"
 #include "ScriptedRandom.h"
 
 #include <QApplication>
 #include <QTest>
-
-#include <vector>
-
-// Qt's own message boxes, remembering what each was asked and answered.
-class RecordingQtBoxes final : public MessageBoxService {
-public:
-    struct Asked {
-        Message message;
-        MessageAnswer answer;
-    };
-
-    MessageAnswer ask(const Message &message) override
-    {
-        const MessageAnswer answer = m_qt.ask(message);
-        asked.push_back({message, answer});
-        return answer;
-    }
-
-    // The window the boxes belong to, as the program sets it.
-    void setOwner(QWidget *owner) { m_qt.setOwner(owner); }
-
-    std::vector<Asked> asked;
-
-private:
-    QtMessageBoxes m_qt;
-};
 
 // The game put together as the program puts it, with the digits the test
 // scripts and either scripted or real Qt message boxes, shown and active.

@@ -168,7 +168,7 @@ public:
             : right                ? QStringLiteral("right")
             : wrong                ? QStringLiteral("wrong")
                                    : QStringLiteral("-");
-        s.countdown = m_controller.isRunning() ? QStringLiteral("on") : QStringLiteral("off");
+        s.countdown = m_controller.countdownTimer().isActive() ? QStringLiteral("on") : QStringLiteral("off");
         return s;
     }
 
