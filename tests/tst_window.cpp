@@ -106,27 +106,53 @@ void openBox(WindowHarness &h, const QString &how)
 }
 
 // Hears what the window tells a screen reader: the words of every
-// notification as it is shown. On a desktop each showing is an event on the
-// accessibility bus; offscreen there is no bus, so the showing itself is heard.
-class NewsListener final : public QObject {
+// notification as it goes out. On a desktop each is an event on the
+// accessibility bus; offscreen there is no bus, and no listener, so the
+// window is asked to tell its news regardless.
+class NewsListener final {
 public:
-    NewsListener() { qApp->installEventFilter(this); }
+    explicit NewsListener(SpokenStatus &spoken)
+    {
+        spoken.tellWithoutListener();
+        QObject::connect(&spoken, &SpokenStatus::told, &spoken, [this](const QString &words) { heard << words; });
+    }
+    explicit NewsListener(GuessWindow &window)
+        : NewsListener(*window.findChild<SpokenStatus *>())
+    {
+    }
 
     // Everything heard since the last call.
     QStringList take() { return std::exchange(heard, {}); }
 
     QStringList heard;
+};
+
+// Counts what the toolkit paints or shows anywhere in one window.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget &window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    int paints = 0;
+    int shows = 0;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(object);
-            if (shown && shown->role() == QAccessible::Notification)
-                heard << shown->text(QAccessible::Name);
-        }
+        if (!object->isWidgetType() || static_cast<QWidget *>(object)->window() != &m_window)
+            return false;
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        else if (event->type() == QEvent::Show)
+            ++shows;
         return false;
     }
+
+private:
+    QWidget &m_window;
 };
 
 } // namespace
@@ -161,6 +187,7 @@ private slots:
     void clickingAGuessButtonLeavesTheFocusOffTheButtons();
     void newsComingFasterThanSpeechIsSaidOnceMerged();
     void theGameIsHeardAsItIsPlayedAndNothingShows();
+    void withNobodyListeningAGuessPaintsOnlyItself();
 };
 
 void TestWindow::layout_data()
@@ -808,7 +835,7 @@ void TestWindow::newsComingFasterThanSpeechIsSaidOnceMerged()
     QWidget host;
     SpokenStatus spoken(&host);
     host.show();
-    NewsListener listener;
+    NewsListener listener(spoken);
     spoken.say(News::game, QStringLiteral("7. Right. Score 300."));
     spoken.say(News::clock, QStringLiteral("4 seconds."));
     spoken.say(News::game, QStringLiteral("3. Wrong. Score 0."));
@@ -826,7 +853,7 @@ void TestWindow::theGameIsHeardAsItIsPlayedAndNothingShows()
 {
     WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
-    NewsListener listener;
+    NewsListener listener(h.window);
     // What is heard once there is something to hear, and the settling time
     // after it, when anything said twice would have come too.
     auto heard = [&listener] {
@@ -857,6 +884,27 @@ void TestWindow::theGameIsHeardAsItIsPlayedAndNothingShows()
 
     QTest::keyClick(&h.window, Qt::Key_F4);
     QCOMPARE(heard(), QStringList{"Paused."});
+}
+
+// The news once went out by hiding and showing a one-pixel notification
+// after every guess: a second paint and a round trip to the display for a
+// player who has no screen reader to hear it.
+void TestWindow::withNobodyListeningAGuessPaintsOnlyItself()
+{
+    WindowHarness h(unequalNeighbours);
+    QVERIFY(h.active);
+    QTest::keyClick(&h.window, Qt::Key_F2);
+    QTest::qWait(3 * SpokenStatus::settleMilliseconds);
+    PaintCounter counter(h.window);
+    press(Qt::Key_Up);
+    QCOMPARE(h.controller->state().guessCount, 1);
+    QTRY_VERIFY(counter.paints > 0); // the guess's own repaint
+    counter.paints = 0;
+    counter.shows = 0;
+    QTest::qWait(3 * SpokenStatus::settleMilliseconds);
+    QCOMPARE(counter.paints, 0);
+    QCOMPARE(counter.shows, 0);
+    QCOMPARE(h.window.findChild<SpokenStatus *>()->lastTold(), QString());
 }
 
 QTEST_MAIN(TestWindow)

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Two empty widgets whose only job is what assistive technology sees in them.
+// Three empty widgets whose only job is what assistive technology sees in them.
 class StatusLine final : public QWidget {
     Q_OBJECT
 
@@ -23,6 +23,33 @@ public:
     using QWidget::QWidget;
 };
 
+class StatusWords final : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    QString words;
+};
+
+// The label's name is read from the widget when asked for, so that new words
+// send no name-change event of their own: the one event per piece of news is
+// the notification's.
+class StatusWordsAccessibility final : public QAccessibleWidget {
+public:
+    explicit StatusWordsAccessibility(StatusWords *words)
+        : QAccessibleWidget(words, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<StatusWords *>(widget())->words;
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *statusAccessibility(const QString &className, QObject *object)
 {
     if (!object->isWidgetType())
@@ -32,6 +59,8 @@ QAccessibleInterface *statusAccessibility(const QString &className, QObject *obj
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (className == QLatin1String("StatusNotice"))
         return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (className == QLatin1String("StatusWords"))
+        return new StatusWordsAccessibility(static_cast<StatusWords *>(widget));
     return nullptr;
 }
 
@@ -42,6 +71,7 @@ QWidget *invisible(QWidget *widget)
     widget->setFixedSize(1, 1);
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     widget->setFocusPolicy(Qt::NoFocus);
+    widget->hide();
     return widget;
 }
 
@@ -59,22 +89,38 @@ SpokenStatus::SpokenStatus(QWidget *host)
     m_bar = invisible(new StatusLine(host));
     m_bar->setObjectName(QStringLiteral("spokenStatus"));
     m_bar->setAccessibleName(QStringLiteral("Game news"));
+    // Nameless: a screen reader speaks the label in it, and would drop the
+    // label as a repeat if the notification bore the same words.
     m_notice = invisible(new StatusNotice(m_bar));
     m_notice->setObjectName(QStringLiteral("spokenNews"));
-    m_notice->hide();
+    m_words = invisible(new StatusWords(m_notice));
+    m_words->setObjectName(QStringLiteral("spokenWords"));
 
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMilliseconds);
     connect(&m_settle, &QTimer::timeout, this, &SpokenStatus::speak);
 }
 
+bool SpokenStatus::listened() const
+{
+    return m_tellWithoutListener || QAccessible::isActive();
+}
+
 void SpokenStatus::say(News news, const QString &text)
 {
+    // With no screen reader there is nobody to tell, not even a timer to run.
+    if (!listened())
+        return;
     (news == News::clock ? m_clock : m_game) = text;
     // Not restarted by later news: what the player did is heard within the
     // settling time however fast the keys come.
     if (!m_settle.isActive())
         m_settle.start();
+}
+
+QString SpokenStatus::lastTold() const
+{
+    return static_cast<StatusWords *>(m_words)->words;
 }
 
 void SpokenStatus::speak()
@@ -86,11 +132,14 @@ void SpokenStatus::speak()
     m_clock.clear();
     if (text.isEmpty())
         return;
-    // Shown again even when the words are those of last time: two wrong
+    // Told again even when the words are those of last time: two wrong
     // guesses against the same number are two pieces of news.
-    m_notice->hide();
-    m_notice->setAccessibleName(text);
-    m_notice->show();
+    static_cast<StatusWords *>(m_words)->words = text;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent shown(m_notice, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+    emit told(text);
 }
 
 #include "SpokenStatus.moc"
