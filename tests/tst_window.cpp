@@ -186,6 +186,7 @@ private slots:
     void clickingAGuessButtonLeavesTheFocusOffTheButtons_data();
     void clickingAGuessButtonLeavesTheFocusOffTheButtons();
     void newsComingFasterThanSpeechIsSaidOnceMerged();
+    void aNewerGuessReplacesNewsTheScreenReaderIsStillFetching();
     void theGameIsHeardAsItIsPlayedAndNothingShows();
     void withNobodyListeningAGuessPaintsOnlyItself();
 };
@@ -847,6 +848,48 @@ void TestWindow::newsComingFasterThanSpeechIsSaidOnceMerged()
     QTRY_COMPARE(listener.heard, (QStringList{"3. Wrong. Score 0. 4 seconds.", "3. Wrong. Score 0."}));
     QTest::qWait(3 * SpokenStatus::settleMilliseconds);
     QCOMPARE(listener.heard.size(), 2);
+}
+
+// A screen reader hears a key before the game acts on it and fetches a
+// notification's words a moment after it goes out: news told just before a
+// newer key was spoken whole after that key, the newer news queued behind.
+void TestWindow::aNewerGuessReplacesNewsTheScreenReaderIsStillFetching()
+{
+    QWidget host;
+    SpokenStatus spoken(&host);
+    host.show();
+    NewsListener listener(spoken);
+    QAccessibleInterface *label =
+        QAccessible::queryAccessibleInterface(host.findChild<QWidget *>(QStringLiteral("spokenWords")));
+    QVERIFY(label);
+    QCOMPARE(label->role(), QAccessible::StaticText);
+    auto read = [label] { return label->text(QAccessible::Name); };
+    auto heardWithin = [&listener](int milliseconds) {
+        QTest::qWait(milliseconds);
+        return listener.take();
+    };
+    const int settled = 3 * SpokenStatus::settleMilliseconds;
+
+    spoken.say(News::game, QStringLiteral("7. Right. Score 100."));
+    QCOMPARE(heardWithin(settled), QStringList{"7. Right. Score 100."});
+    // The newer guess comes before the screen reader reads the notification:
+    // it reads the newer words, and they are not told a second time.
+    spoken.say(News::game, QStringLiteral("4. Right. Score 300."));
+    QCOMPARE(read(), QStringLiteral("4. Right. Score 300."));
+    QCOMPARE(heardWithin(settled), QStringList{});
+
+    // The same words from a newer guess are news again.
+    spoken.say(News::game, QStringLiteral("4. Right. Score 300."));
+    QCOMPARE(heardWithin(settled), QStringList{"4. Right. Score 300."});
+    // Read once told, as a screen reader does, they hold back nothing later.
+    QCOMPARE(read(), QStringLiteral("4. Right. Score 300."));
+    spoken.say(News::game, QStringLiteral("1. Wrong. Score 0."));
+    QCOMPARE(heardWithin(settled), QStringList{"1. Wrong. Score 0."});
+    // A clock's news after words read early is still told, with them.
+    spoken.say(News::game, QStringLiteral("5. Right. Score 100."));
+    QCOMPARE(read(), QStringLiteral("5. Right. Score 100."));
+    spoken.say(News::clock, QStringLiteral("3 seconds."));
+    QCOMPARE(heardWithin(settled), QStringList{"5. Right. Score 100. 3 seconds."});
 }
 
 void TestWindow::theGameIsHeardAsItIsPlayedAndNothingShows()

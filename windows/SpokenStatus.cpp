@@ -6,6 +6,8 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
 // Three empty widgets whose only job is what assistive technology sees in them.
@@ -30,6 +32,7 @@ public:
     using QWidget::QWidget;
 
     QString words;
+    std::function<void()> whenRead;
 };
 
 // The label's name is read from the widget when asked for, so that new words
@@ -44,8 +47,12 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name)
-            return static_cast<StatusWords *>(widget())->words;
+        if (t == QAccessible::Name) {
+            auto *words = static_cast<StatusWords *>(widget());
+            if (words->whenRead)
+                words->whenRead();
+            return words->words;
+        }
         return QAccessibleWidget::text(t);
     }
 };
@@ -95,6 +102,7 @@ SpokenStatus::SpokenStatus(QWidget *host)
     m_notice->setObjectName(QStringLiteral("spokenNews"));
     m_words = invisible(new StatusWords(m_notice));
     m_words->setObjectName(QStringLiteral("spokenWords"));
+    static_cast<StatusWords *>(m_words)->whenRead = [this] { wordsRead(); };
 
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMilliseconds);
@@ -111,7 +119,15 @@ void SpokenStatus::say(News news, const QString &text)
     // With no screen reader there is nobody to tell, not even a timer to run.
     if (!listened())
         return;
-    (news == News::clock ? m_clock : m_game) = text;
+    if (news == News::clock) {
+        m_clock = text;
+    } else {
+        m_game = text;
+        ++m_gameNews;
+        // A screen reader still fetching the last notification's words gets
+        // these: a player's newer key makes the older news stale.
+        setWords(merged());
+    }
     // Not restarted by later news: what the player did is heard within the
     // settling time however fast the keys come.
     if (!m_settle.isActive())
@@ -123,18 +139,43 @@ QString SpokenStatus::lastTold() const
     return static_cast<StatusWords *>(m_words)->words;
 }
 
+QString SpokenStatus::merged() const
+{
+    if (m_clock.isEmpty())
+        return m_game;
+    return m_game.isEmpty() ? m_clock : m_game + QStringLiteral(" ") + m_clock;
+}
+
+void SpokenStatus::setWords(const QString &words)
+{
+    static_cast<StatusWords *>(m_words)->words = words;
+}
+
+void SpokenStatus::wordsRead()
+{
+    if (!m_awaitingRead)
+        return;
+    m_awaitingRead = false;
+    m_readAtNews = m_gameNews;
+}
+
 void SpokenStatus::speak()
 {
-    QString text = m_game;
-    if (!m_clock.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + m_clock;
+    const QString text = merged();
     m_game.clear();
     m_clock.clear();
     if (text.isEmpty())
         return;
+    // Already read, as the words of the notification before, since the
+    // newest of the game's news came: a screen reader is saying them.
+    const bool heard = m_readAtNews == m_gameNews && lastTold() == text;
+    m_readAtNews = -1;
+    if (heard)
+        return;
     // Told again even when the words are those of last time: two wrong
     // guesses against the same number are two pieces of news.
-    static_cast<StatusWords *>(m_words)->words = text;
+    setWords(text);
+    m_awaitingRead = true;
     if (QAccessible::isActive()) {
         QAccessibleEvent shown(m_notice, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);

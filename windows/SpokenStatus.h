@@ -27,7 +27,12 @@ class QWidget;
 // News that comes quicker than a short settling time is merged into one
 // utterance: the latest of the game's news, then the latest of the clock's.
 // A player who presses keys faster than speech hears the newest state, not a
-// queue of old ones.
+// queue of old ones. A screen reader stops its speech at each key it hears
+// but never at news, and it hears a key before the game acts on it; so news
+// told just before a newer key would be spoken whole after that key, with
+// the newer news queued behind it. Instead the label takes the game's newest
+// words at once, and a screen reader still fetching the earlier news reads
+// those; when they have been read that way they are not told again.
 class SpokenStatus final : public QObject {
     Q_OBJECT
 
@@ -53,6 +58,9 @@ signals:
 private:
     bool listened() const;
     void speak();
+    void setWords(const QString &words);
+    void wordsRead();
+    QString merged() const;
 
     QWidget *m_bar = nullptr;
     QWidget *m_notice = nullptr;
@@ -61,4 +69,9 @@ private:
     QString m_game;
     QString m_clock;
     bool m_tellWithoutListener = false;
+    // Counts the game's news; the count when a screen reader first read the
+    // label after the last notification, -1 once that has been told.
+    long m_gameNews = 0;
+    long m_readAtNews = -1;
+    bool m_awaitingRead = false;
 };

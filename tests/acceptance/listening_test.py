@@ -10,6 +10,7 @@ import time
 import game_case
 from testdesktop import wait_until
 from orca_listener import Orca
+from speech_server import SpeechServer
 
 GUESSES = 8
 COUNTDOWN = ["5 seconds.", "4 seconds.", "3 seconds.", "2 seconds.", "1 second."]
@@ -21,6 +22,10 @@ GUESSED = re.compile(r"^\d\. (Right|Wrong)\. Score \d+\.$")
 BURST = 6
 # What Orca says of the keys themselves: it echoes Space, not the arrows or F4.
 KEY_ECHOES = {"space"}
+# Two guesses this far apart (seconds from key to key): quicker than the
+# game lets news settle, about the time it takes Orca to fetch the words, and
+# slower than both, but all far quicker than the voice.
+TWO_KEY_SPACINGS = [0.03, 0.1, 0.3]
 
 
 def unechoed(said):
@@ -42,11 +47,16 @@ class ListeningTest(game_case.GameCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.orca = Orca(cls.desktop)
+        # Orca speaks through a voice that takes as long as a real one, so
+        # that speech can queue up or be cut short as a player hears it.
+        cls.voice = SpeechServer(cls.desktop)
+        cls.orca = Orca(cls.desktop, speech=cls.voice)
         try:
+            cls.voice.start()
             cls.orca.start()
         except BaseException:
             cls.orca.stop()
+            cls.voice.stop()
             cls.desktop.stop()
             raise
         print(f"    Orca spoke {cls.orca.startup_seconds:.1f} s after it was started", flush=True)
@@ -54,6 +64,7 @@ class ListeningTest(game_case.GameCase):
     @classmethod
     def tearDownClass(cls):
         cls.orca.stop()
+        cls.voice.stop()
         super().tearDownClass()
 
     def setUp(self):
@@ -86,6 +97,7 @@ class ListeningTest(game_case.GameCase):
     def test_a_game_heard_from_start_to_report(self):
         began = time.monotonic()
         whole_game = self.orca.mark()
+        brailled, kept = len(self.orca.brailled()), len(self.orca.past_messages())
 
         mark = self.orca.mark()
         self.start()
@@ -142,6 +154,14 @@ class ListeningTest(game_case.GameCase):
         # the player pressed moved the focus to something it would announce.
         game = said[said.index(self.news[0]):said.index(next(w for w in said if w.startswith("alert ")))]
         self.assertEqual(unechoed(game), self.news + COUNTDOWN)
+        # Each piece of news reached the braille display and Orca's list of
+        # past messages, word for word.
+        braille = self.orca.brailled()[brailled:]
+        past = self.orca.past_messages()[kept:]
+        self.log(f"braille: {braille}")
+        self.log(f"past messages: {past}")
+        self.assertEqual([line for line in braille if NEWS.match(line)], self.news + COUNTDOWN)
+        self.assertEqual(past, self.news + COUNTDOWN)
 
         # The help is read as the alert it is, as it was before the game spoke.
         mark = self.orca.mark()
@@ -199,6 +219,45 @@ class ListeningTest(game_case.GameCase):
         self.orca.wait_to_say_something(lambda words: first_line in words, mark, f"the report {first_line!r}")
         self.answer(box, "OK", window)
         self.wait_until_idle()
+
+    def newest_news(self):
+        """What the window shows after a guess, as its news says it."""
+        view = self.read()
+        right = view.showing_markers == ["Right guess"]
+        return f"{view.figure('number')}. {'Right' if right else 'Wrong'}. Score {view.figure('score')}."
+
+    def test_two_quick_guesses_end_on_the_newest_news(self):
+        self.start()
+        self.hear(f"Go. {self.view.figure('number')}.", self.opened)
+        for spacing in TWO_KEY_SPACINGS:
+            with self.subTest(spacing=spacing):
+                self.two_quick_guesses(spacing)
+
+    def two_quick_guesses(self, spacing):
+        wait_until("the voice to fall quiet", self.voice.quiet, timeout=15)
+        heard_before = len(self.voice.utterances())
+        mark = self.orca.mark()
+        first_key = time.time()
+        self.desktop.xdotool("keydown", "Up", "sleep", "0.02", "keyup", "Up")
+        time.sleep(max(0.0, first_key + spacing - time.time()))
+        last_key = time.time()
+        self.desktop.xdotool("keydown", "Down", "sleep", "0.02", "keyup", "Down")
+        time.sleep(0.5)  # the game has long taken both keys
+        words = self.newest_news()
+
+        def heard_whole():
+            voice = self.voice.utterances()[heard_before:]
+            return voice if voice and voice[-1].words == words and voice[-1].whole and self.voice.quiet() else None
+        voice = wait_until(f"the voice to end on {words!r}", heard_whole, timeout=15)
+        self.assertEqual(self.newest_news(), words, "the window has not moved on since")
+        self.log(f"keys {last_key - first_key:.3f} s apart; Orca said {self.orca.said_since(mark)}")
+        for utterance in voice:
+            ended = f"ended {utterance.end - last_key:+.2f} s" if utterance.whole else "cut short"
+            self.log(f"  voice {utterance.words!r}: began {utterance.start - last_key:+.2f} s, {ended}")
+        # The last words heard are the window's, and nothing older was still
+        # heard to its end once the newer key was down.
+        stale = [u.words for u in voice if u.whole and u.end > last_key and u.words != words]
+        self.assertEqual(stale, [], f"stale news heard in full after the last key; the window says {words!r}")
 
 
 if __name__ == "__main__":
