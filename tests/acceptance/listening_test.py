@@ -20,12 +20,16 @@ NEWS = re.compile(r"^(Go\. \d\.|Paused\.|Resumed\. \d\.|\d\. (Right|Wrong)\. (Sc
 # One guess's news.
 GUESSED = re.compile(r"^\d\. (Right|Wrong)\. Score \d+\.$")
 BURST = 6
-# What Orca says of the keys themselves: it echoes Space, not the arrows or F4.
-KEY_ECHOES = {"space"}
+# What Orca says of the keys themselves: it echoes Space and the function
+# keys, not the arrows.
+KEY_ECHOES = {"space", "F1", "F2", "F3", "F4"}
 # Two guesses this far apart (seconds from key to key): quicker than the
 # game lets news settle, about the time it takes Orca to fetch the words, and
 # slower than both, but all far quicker than the voice.
 TWO_KEY_SPACINGS = [0.03, 0.1, 0.3]
+# Keys the game takes as shortcuts, which the toolkit does not pass on to a
+# screen reader by itself, and what the game then says.
+SHORTCUTS = [("F4", "Paused."), ("alt+p", "Paused.")]
 
 
 def unechoed(said):
@@ -258,6 +262,40 @@ class ListeningTest(game_case.GameCase):
         # heard to its end once the newer key was down.
         stale = [u.words for u in voice if u.whole and u.end > last_key and u.words != words]
         self.assertEqual(stale, [], f"stale news heard in full after the last key; the window says {words!r}")
+
+    def test_a_shortcut_cuts_stale_speech_short(self):
+        self.start()
+        self.hear(f"Go. {self.view.figure('number')}.", self.opened)
+        for key, words in SHORTCUTS:
+            with self.subTest(key=key):
+                self.shortcut_during_speech(key, words)
+
+    def shortcut_during_speech(self, key, words):
+        wait_until("the voice to fall quiet", self.voice.quiet, timeout=15)
+        heard_before = len(self.voice.utterances())
+        mark = self.orca.mark()
+        self.desktop.xdotool("key", "Up")
+
+        def guess_news_begun():
+            return any(GUESSED.match(u.words) for u in self.voice.utterances()[heard_before:])
+        wait_until("the guess's news to begin", guess_news_begun, timeout=10)
+        pressed = time.time()
+        self.desktop.xdotool("key", key)
+
+        def heard_whole():
+            voice = self.voice.utterances()[heard_before:]
+            return voice if voice and voice[-1].words == words and voice[-1].whole and self.voice.quiet() else None
+        voice = wait_until(f"the voice to end on {words!r}", heard_whole, timeout=15)
+        self.log(f"{key}: Orca said {self.orca.said_since(mark)}")
+        for utterance in voice:
+            ended = f"ended {utterance.end - pressed:+.2f} s" if utterance.whole else "cut short"
+            self.log(f"  voice {utterance.words!r}: began {utterance.start - pressed:+.2f} s, {ended}")
+        stale = [u.words for u in voice if GUESSED.match(u.words) and u.whole and u.end > pressed]
+        self.assertEqual(stale, [], f"the guess's news ran on after {key}")
+        # Back to the game for the next key.
+        mark = self.orca.mark()
+        self.hold("F4", lambda: "Pause" in self.read().buttons, "F4 to resume")
+        self.orca.wait_to_say_something(lambda said: said.startswith("Resumed."), mark, "the game resumed")
 
 
 if __name__ == "__main__":
