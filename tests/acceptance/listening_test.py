@@ -30,6 +30,11 @@ TWO_KEY_SPACINGS = [0.03, 0.1, 0.3]
 # Keys the game takes as shortcuts, which the toolkit does not pass on to a
 # screen reader by itself, and what the game then says.
 SHORTCUTS = [("F4", "Paused."), ("alt+p", "Paused.")]
+# Orca's flat review keys (desktop layout): the line above, this line, the
+# line below, and leaving flat review.
+REVIEW_LINE_ABOVE, REVIEW_LINE, REVIEW_LINE_BELOW, REVIEW_LEAVE = "KP_Home", "KP_Up", "KP_Page_Up", "KP_Subtract"
+# More than the window has lines.
+REVIEW_LINES = 20
 
 
 def unechoed(said):
@@ -76,7 +81,10 @@ class ListeningTest(game_case.GameCase):
         self.opened = self.orca.mark()
         super().setUp()
         self.news = []  # every piece of news the game must have told, in order
-        self.orca.wait_to_say("Klimbo! frame.", since=self.opened, timeout=30)
+        # Orca names the window, or only the focused button once it has
+        # reviewed an earlier window flat.
+        self.orca.wait_to_say_something(lambda words: words in ("Klimbo! frame.", "Start push button."),
+                                        self.opened, "the window or its focused button", timeout=30)
 
     def hear(self, words, since):
         """Orca says the words after the mark, once."""
@@ -296,6 +304,46 @@ class ListeningTest(game_case.GameCase):
         mark = self.orca.mark()
         self.hold("F4", lambda: "Pause" in self.read().buttons, "F4 to resume")
         self.orca.wait_to_say_something(lambda said: said.startswith("Resumed."), mark, "the game resumed")
+
+    def test_flat_review_holds_the_whole_window(self):
+        self.start()
+        self.hear(f"Go. {self.view.figure('number')}.", self.opened)
+        # The focus on a button inside one of the frames.
+        self.desktop.xdotool("key", "Tab")
+        time.sleep(1)
+        for _ in range(REVIEW_LINES):
+            self.desktop.xdotool("key", REVIEW_LINE_ABOVE)
+            time.sleep(0.2)
+        time.sleep(1)
+        mark = self.orca.mark()
+        self.desktop.xdotool("key", REVIEW_LINE)
+        time.sleep(0.3)
+        for _ in range(REVIEW_LINES):
+            self.desktop.xdotool("key", REVIEW_LINE_BELOW)
+            time.sleep(0.3)
+        time.sleep(1)
+        said = self.orca.said_since(mark)
+        # Orca keeps reviewing until told to stop, in the next test's window too.
+        left = self.orca.mark()
+        self.desktop.xdotool("key", REVIEW_LEAVE)
+        self.orca.wait_to_say("Leaving flat review.", left)
+        time.sleep(1)
+        lines = []
+        for line in said:
+            if not lines or lines[-1] != line:
+                lines.append(line)
+        view = self.read()
+        self.log(f"flat review, top to bottom: {lines}")
+        # From the menu bar to the line of shortcut keys, the whole window,
+        # with each score's caption and figure on one line.
+        self.assertEqual(lines[0], "Guess Help", "the menu bar first")
+        self.assertEqual(lines[-1], "Shortcut Keys: Higher = Up, Lower = Down, Bank Score! = Space")
+        self.assertIn(f"Current Score :  {view.figure('score')}", lines)
+        self.assertTrue(any(line.endswith(f"Total Score :  {view.figure('total')}") for line in lines), lines)
+        self.assertTrue(any(line.startswith("Higher ") for line in lines), lines)
+        words = " ".join(lines).split()
+        for rung in view.rungs:
+            self.assertIn(rung.name, words, "every rung of the ladder")
 
 
 if __name__ == "__main__":

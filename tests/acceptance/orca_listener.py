@@ -22,9 +22,9 @@ from testdesktop import stop_process, wait_until
 
 # An utterance of several lines goes on in lines indented by 18 spaces; the
 # voice it was said in follows the closing quote (after a space for an echoed
-# key).
+# key; in a list for flat review).
 SPEECH = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '")
-ENDING = re.compile(r"'(?: voice=\w+)? ?(?:\{[^\n]*\})?$")
+ENDING = re.compile(r"'(?: voice=\w+)? ?(?:\[?\{[^\n]*\}\]?)?$")
 CONTINUATION = " " * 18
 
 # Orca keeps its debug file block-buffered: whole seconds of speech would
