@@ -6,9 +6,11 @@ long as a real one and logs the start and end of every utterance."""
 import os
 import shutil
 import tempfile
+import time
 from dataclasses import dataclass
 
 from testdesktop import stop_process, wait_until
+from timed_voice import LEAST_SECONDS, SECONDS_PER_CHARACTER
 
 VOICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "timed_voice.py")
 
@@ -56,11 +58,6 @@ class SpeechServer:
         self._config = tempfile.mkdtemp(prefix="klimbo-speechd-")
         self.socket = os.path.join(self._config, "speechd.sock")
         self._process = None
-
-    @staticmethod
-    def available():
-        return shutil.which("speech-dispatcher") is not None \
-            and os.path.exists("/usr/lib/speech-dispatcher-modules/sd_generic")
 
     def start(self):
         os.makedirs(os.path.join(self._config, "modules"))
@@ -114,7 +111,6 @@ class SpeechServer:
 
     @staticmethod
     def _speaking(utterance):
-        import time
-        from timed_voice import LEAST_SECONDS, SECONDS_PER_CHARACTER
+        """Whether an utterance whose end is not logged may still be going on."""
         length = max(LEAST_SECONDS, SECONDS_PER_CHARACTER * len(utterance.words))
         return time.time() < utterance.start + length + 0.5
