@@ -5,6 +5,7 @@
 #include "DesktopSession.h"
 #include "KlimboGame.h"
 #include "OutsideDestroyWatch.h"
+#include "ShortcutKeyEcho.h"
 #include "TitleBar.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
     TitleBar::fitWhereNeeded(game.window());
     OutsideDestroyWatch destroyWatch(game.window());
     app.installNativeEventFilter(&destroyWatch);
+    ShortcutKeyEcho shortcutEcho;
+    app.installEventFilter(&shortcutEcho);
     QObject::connect(&game.window(), &GuessWindow::closed, &app, &QCoreApplication::quit);
     game.window().showCentred();
     return app.exec();

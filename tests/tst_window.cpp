@@ -106,27 +106,53 @@ void openBox(WindowHarness &h, const QString &how)
 }
 
 // Hears what the window tells a screen reader: the words of every
-// notification as it is shown. On a desktop each showing is an event on the
-// accessibility bus; offscreen there is no bus, so the showing itself is heard.
-class NewsListener final : public QObject {
+// notification as it goes out. On a desktop each is an event on the
+// accessibility bus; offscreen there is no bus, and no listener, so the
+// window is asked to tell its news regardless.
+class NewsListener final {
 public:
-    NewsListener() { qApp->installEventFilter(this); }
+    explicit NewsListener(SpokenStatus &spoken)
+    {
+        spoken.tellWithoutListener();
+        QObject::connect(&spoken, &SpokenStatus::told, &spoken, [this](const QString &words) { heard << words; });
+    }
+    explicit NewsListener(GuessWindow &window)
+        : NewsListener(*window.findChild<SpokenStatus *>())
+    {
+    }
 
     // Everything heard since the last call.
     QStringList take() { return std::exchange(heard, {}); }
 
     QStringList heard;
+};
+
+// Counts what the toolkit paints or shows anywhere in one window.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget &window)
+        : m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    int paints = 0;
+    int shows = 0;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(object);
-            if (shown && shown->role() == QAccessible::Notification)
-                heard << shown->text(QAccessible::Name);
-        }
+        if (!object->isWidgetType() || static_cast<QWidget *>(object)->window() != &m_window)
+            return false;
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        else if (event->type() == QEvent::Show)
+            ++shows;
         return false;
     }
+
+private:
+    QWidget &m_window;
 };
 
 } // namespace
@@ -160,7 +186,9 @@ private slots:
     void clickingAGuessButtonLeavesTheFocusOffTheButtons_data();
     void clickingAGuessButtonLeavesTheFocusOffTheButtons();
     void newsComingFasterThanSpeechIsSaidOnceMerged();
+    void aNewerGuessReplacesNewsTheScreenReaderIsStillFetching();
     void theGameIsHeardAsItIsPlayedAndNothingShows();
+    void withNobodyListeningAGuessPaintsOnlyItself();
 };
 
 void TestWindow::layout_data()
@@ -809,7 +837,7 @@ void TestWindow::newsComingFasterThanSpeechIsSaidOnceMerged()
     QWidget host;
     SpokenStatus spoken(&host);
     host.show();
-    NewsListener listener;
+    NewsListener listener(spoken);
     spoken.say(News::game, QStringLiteral("7. Right. Score 300."));
     spoken.say(News::clock, QStringLiteral("4 seconds."));
     spoken.say(News::game, QStringLiteral("3. Wrong. Score 0."));
@@ -823,11 +851,53 @@ void TestWindow::newsComingFasterThanSpeechIsSaidOnceMerged()
     QCOMPARE(listener.heard.size(), 2);
 }
 
+// A screen reader hears a key before the game acts on it and fetches a
+// notification's words a moment after it goes out: news told just before a
+// newer key was spoken whole after that key, the newer news queued behind.
+void TestWindow::aNewerGuessReplacesNewsTheScreenReaderIsStillFetching()
+{
+    QWidget host;
+    SpokenStatus spoken(&host);
+    host.show();
+    NewsListener listener(spoken);
+    QAccessibleInterface *label =
+        QAccessible::queryAccessibleInterface(host.findChild<QWidget *>(QStringLiteral("spokenWords")));
+    QVERIFY(label);
+    QCOMPARE(label->role(), QAccessible::StaticText);
+    auto read = [label] { return label->text(QAccessible::Name); };
+    auto heardWithin = [&listener](int milliseconds) {
+        QTest::qWait(milliseconds);
+        return listener.take();
+    };
+    const int settled = 3 * SpokenStatus::settleMilliseconds;
+
+    spoken.say(News::game, QStringLiteral("7. Right. Score 100."));
+    QCOMPARE(heardWithin(settled), QStringList{"7. Right. Score 100."});
+    // The newer guess comes before the screen reader reads the notification:
+    // it reads the newer words, and they are not told a second time.
+    spoken.say(News::game, QStringLiteral("4. Right. Score 300."));
+    QCOMPARE(read(), QStringLiteral("4. Right. Score 300."));
+    QCOMPARE(heardWithin(settled), QStringList{});
+
+    // The same words from a newer guess are news again.
+    spoken.say(News::game, QStringLiteral("4. Right. Score 300."));
+    QCOMPARE(heardWithin(settled), QStringList{"4. Right. Score 300."});
+    // Read once told, as a screen reader does, they hold back nothing later.
+    QCOMPARE(read(), QStringLiteral("4. Right. Score 300."));
+    spoken.say(News::game, QStringLiteral("1. Wrong. Score 0."));
+    QCOMPARE(heardWithin(settled), QStringList{"1. Wrong. Score 0."});
+    // A clock's news after words read early is still told, with them.
+    spoken.say(News::game, QStringLiteral("5. Right. Score 100."));
+    QCOMPARE(read(), QStringLiteral("5. Right. Score 100."));
+    spoken.say(News::clock, QStringLiteral("3 seconds."));
+    QCOMPARE(heardWithin(settled), QStringList{"5. Right. Score 100. 3 seconds."});
+}
+
 void TestWindow::theGameIsHeardAsItIsPlayedAndNothingShows()
 {
     WindowHarness h(unequalNeighbours);
     QVERIFY(h.active);
-    NewsListener listener;
+    NewsListener listener(h.window);
     // What is heard once there is something to hear, and the settling time
     // after it, when anything said twice would have come too.
     auto heard = [&listener] {
@@ -858,6 +928,27 @@ void TestWindow::theGameIsHeardAsItIsPlayedAndNothingShows()
 
     QTest::keyClick(&h.window, Qt::Key_F4);
     QCOMPARE(heard(), QStringList{"Paused."});
+}
+
+// The news once went out by hiding and showing a one-pixel notification
+// after every guess: a second paint and a round trip to the display for a
+// player who has no screen reader to hear it.
+void TestWindow::withNobodyListeningAGuessPaintsOnlyItself()
+{
+    WindowHarness h(unequalNeighbours);
+    QVERIFY(h.active);
+    QTest::keyClick(&h.window, Qt::Key_F2);
+    QTest::qWait(3 * SpokenStatus::settleMilliseconds);
+    PaintCounter counter(h.window);
+    press(Qt::Key_Up);
+    QCOMPARE(h.controller->state().guessCount, 1);
+    QTRY_VERIFY(counter.paints > 0); // the guess's own repaint
+    counter.paints = 0;
+    counter.shows = 0;
+    QTest::qWait(3 * SpokenStatus::settleMilliseconds);
+    QCOMPARE(counter.paints, 0);
+    QCOMPARE(counter.shows, 0);
+    QCOMPARE(h.window.findChild<SpokenStatus *>()->lastTold(), QString());
 }
 
 QTEST_MAIN(TestWindow)

@@ -3,6 +3,7 @@
 #include "GuessWindow.h"
 
 #include "AboutWindow.h"
+#include "AccessibleGroup.h"
 #include "Centring.h"
 #include "FocusReturn.h"
 #include "FormHelpers.h"
@@ -227,6 +228,8 @@ void GuessWindow::arrangeForScreenReaders(QWidget *client)
     QWidget *buttons = child("frmButtons");
     QWidget *scores = child("frmScores");
     QWidget *points = child("frmPoints");
+    for (QWidget *group : {control, buttons, scores, points})
+        AccessibleGroup::mark(*static_cast<QFrame *>(group));
     control->setAccessibleName(QStringLiteral("Game"));
     buttons->setAccessibleName(QStringLiteral("Number and guesses"));
     scores->setAccessibleName(QStringLiteral("Scores"));

@@ -6,9 +6,11 @@
 #include <QAccessibleWidget>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
-// Two empty widgets whose only job is what assistive technology sees in them.
+// Three empty widgets whose only job is what assistive technology sees in them.
 class StatusLine final : public QWidget {
     Q_OBJECT
 
@@ -23,6 +25,38 @@ public:
     using QWidget::QWidget;
 };
 
+class StatusWords final : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    QString words;
+    std::function<void()> whenRead;
+};
+
+// The label's name is read from the widget when asked for, so that new words
+// send no name-change event of their own: the one event per piece of news is
+// the notification's.
+class StatusWordsAccessibility final : public QAccessibleWidget {
+public:
+    explicit StatusWordsAccessibility(StatusWords *words)
+        : QAccessibleWidget(words, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            auto *words = static_cast<StatusWords *>(widget());
+            if (words->whenRead)
+                words->whenRead();
+            return words->words;
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *statusAccessibility(const QString &className, QObject *object)
 {
     if (!object->isWidgetType())
@@ -32,6 +66,8 @@ QAccessibleInterface *statusAccessibility(const QString &className, QObject *obj
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (className == QLatin1String("StatusNotice"))
         return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (className == QLatin1String("StatusWords"))
+        return new StatusWordsAccessibility(static_cast<StatusWords *>(widget));
     return nullptr;
 }
 
@@ -42,6 +78,7 @@ QWidget *invisible(QWidget *widget)
     widget->setFixedSize(1, 1);
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     widget->setFocusPolicy(Qt::NoFocus);
+    widget->hide();
     return widget;
 }
 
@@ -59,38 +96,91 @@ SpokenStatus::SpokenStatus(QWidget *host)
     m_bar = invisible(new StatusLine(host));
     m_bar->setObjectName(QStringLiteral("spokenStatus"));
     m_bar->setAccessibleName(QStringLiteral("Game news"));
+    // Nameless: a screen reader speaks the label in it, and would drop the
+    // label as a repeat if the notification bore the same words.
     m_notice = invisible(new StatusNotice(m_bar));
     m_notice->setObjectName(QStringLiteral("spokenNews"));
-    m_notice->hide();
+    m_words = invisible(new StatusWords(m_notice));
+    m_words->setObjectName(QStringLiteral("spokenWords"));
+    static_cast<StatusWords *>(m_words)->whenRead = [this] { wordsRead(); };
 
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMilliseconds);
     connect(&m_settle, &QTimer::timeout, this, &SpokenStatus::speak);
 }
 
+bool SpokenStatus::listened() const
+{
+    return m_tellWithoutListener || QAccessible::isActive();
+}
+
 void SpokenStatus::say(News news, const QString &text)
 {
-    (news == News::clock ? m_clock : m_game) = text;
+    // With no screen reader there is nobody to tell, not even a timer to run.
+    if (!listened())
+        return;
+    if (news == News::clock) {
+        m_clock = text;
+    } else {
+        m_game = text;
+        ++m_gameNews;
+        // A screen reader still fetching the last notification's words gets
+        // these: a player's newer key makes the older news stale.
+        setWords(merged());
+    }
     // Not restarted by later news: what the player did is heard within the
     // settling time however fast the keys come.
     if (!m_settle.isActive())
         m_settle.start();
 }
 
+QString SpokenStatus::lastTold() const
+{
+    return static_cast<StatusWords *>(m_words)->words;
+}
+
+QString SpokenStatus::merged() const
+{
+    if (m_clock.isEmpty())
+        return m_game;
+    return m_game.isEmpty() ? m_clock : m_game + QStringLiteral(" ") + m_clock;
+}
+
+void SpokenStatus::setWords(const QString &words)
+{
+    static_cast<StatusWords *>(m_words)->words = words;
+}
+
+void SpokenStatus::wordsRead()
+{
+    if (!m_awaitingRead)
+        return;
+    m_awaitingRead = false;
+    m_readAtNews = m_gameNews;
+}
+
 void SpokenStatus::speak()
 {
-    QString text = m_game;
-    if (!m_clock.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + m_clock;
+    const QString text = merged();
     m_game.clear();
     m_clock.clear();
     if (text.isEmpty())
         return;
-    // Shown again even when the words are those of last time: two wrong
+    // Already read, as the words of the notification before, since the
+    // newest of the game's news came: a screen reader is saying them.
+    const bool heard = m_readAtNews == m_gameNews && lastTold() == text;
+    m_readAtNews = -1;
+    if (heard)
+        return;
+    // Told again even when the words are those of last time: two wrong
     // guesses against the same number are two pieces of news.
-    m_notice->hide();
-    m_notice->setAccessibleName(text);
-    m_notice->show();
+    setWords(text);
+    m_awaitingRead = true;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent shown(m_notice, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+    emit told(text);
 }
 
 #include "SpokenStatus.moc"

@@ -10,6 +10,7 @@ import time
 import game_case
 from testdesktop import wait_until
 from orca_listener import Orca
+from speech_server import SpeechServer
 
 GUESSES = 8
 COUNTDOWN = ["5 seconds.", "4 seconds.", "3 seconds.", "2 seconds.", "1 second."]
@@ -19,8 +20,21 @@ NEWS = re.compile(r"^(Go\. \d\.|Paused\.|Resumed\. \d\.|\d\. (Right|Wrong)\. (Sc
 # One guess's news.
 GUESSED = re.compile(r"^\d\. (Right|Wrong)\. Score \d+\.$")
 BURST = 6
-# What Orca says of the keys themselves: it echoes Space, not the arrows or F4.
-KEY_ECHOES = {"space"}
+# What Orca says of the keys themselves: it echoes Space and the function
+# keys, not the arrows.
+KEY_ECHOES = {"space", "F1", "F2", "F3", "F4"}
+# Two guesses this far apart (seconds from key to key): quicker than the
+# game lets news settle, about the time it takes Orca to fetch the words, and
+# slower than both, but all far quicker than the voice.
+TWO_KEY_SPACINGS = [0.03, 0.1, 0.3]
+# Keys the game takes as shortcuts, which the toolkit does not pass on to a
+# screen reader by itself, and what the game then says.
+SHORTCUTS = [("F4", "Paused."), ("alt+p", "Paused.")]
+# Orca's flat review keys (desktop layout): the line above, this line, the
+# line below, and leaving flat review.
+REVIEW_LINE_ABOVE, REVIEW_LINE, REVIEW_LINE_BELOW, REVIEW_LEAVE = "KP_Home", "KP_Up", "KP_Page_Up", "KP_Subtract"
+# More than the window has lines.
+REVIEW_LINES = 20
 
 
 def unechoed(said):
@@ -42,11 +56,16 @@ class ListeningTest(game_case.GameCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.orca = Orca(cls.desktop)
+        # Orca speaks through a voice that takes as long as a real one, so
+        # that speech can queue up or be cut short as a player hears it.
+        cls.voice = SpeechServer(cls.desktop)
+        cls.orca = Orca(cls.desktop, speech=cls.voice)
         try:
+            cls.voice.start()
             cls.orca.start()
         except BaseException:
             cls.orca.stop()
+            cls.voice.stop()
             cls.desktop.stop()
             raise
         print(f"    Orca spoke {cls.orca.startup_seconds:.1f} s after it was started", flush=True)
@@ -54,6 +73,7 @@ class ListeningTest(game_case.GameCase):
     @classmethod
     def tearDownClass(cls):
         cls.orca.stop()
+        cls.voice.stop()
         super().tearDownClass()
 
     def setUp(self):
@@ -61,7 +81,10 @@ class ListeningTest(game_case.GameCase):
         self.opened = self.orca.mark()
         super().setUp()
         self.news = []  # every piece of news the game must have told, in order
-        self.orca.wait_to_say("Klimbo! frame.", since=self.opened, timeout=30)
+        # Orca names the window, or only the focused button once it has
+        # reviewed an earlier window flat.
+        self.orca.wait_to_say_something(lambda words: words in ("Klimbo! frame.", "Start push button."),
+                                        self.opened, "the window or its focused button", timeout=30)
 
     def hear(self, words, since):
         """Orca says the words after the mark, once."""
@@ -86,6 +109,7 @@ class ListeningTest(game_case.GameCase):
     def test_a_game_heard_from_start_to_report(self):
         began = time.monotonic()
         whole_game = self.orca.mark()
+        brailled, kept = len(self.orca.brailled()), len(self.orca.past_messages())
 
         mark = self.orca.mark()
         self.start()
@@ -142,6 +166,14 @@ class ListeningTest(game_case.GameCase):
         # the player pressed moved the focus to something it would announce.
         game = said[said.index(self.news[0]):said.index(next(w for w in said if w.startswith("alert ")))]
         self.assertEqual(unechoed(game), self.news + COUNTDOWN)
+        # Each piece of news reached the braille display and Orca's list of
+        # past messages, word for word.
+        braille = self.orca.brailled()[brailled:]
+        past = self.orca.past_messages()[kept:]
+        self.log(f"braille: {braille}")
+        self.log(f"past messages: {past}")
+        self.assertEqual([line for line in braille if NEWS.match(line)], self.news + COUNTDOWN)
+        self.assertEqual(past, self.news + COUNTDOWN)
 
         # The help is read as the alert it is, as it was before the game spoke.
         mark = self.orca.mark()
@@ -199,6 +231,119 @@ class ListeningTest(game_case.GameCase):
         self.orca.wait_to_say_something(lambda words: first_line in words, mark, f"the report {first_line!r}")
         self.answer(box, "OK", window)
         self.wait_until_idle()
+
+    def newest_news(self):
+        """What the window shows after a guess, as its news says it."""
+        view = self.read()
+        right = view.showing_markers == ["Right guess"]
+        return f"{view.figure('number')}. {'Right' if right else 'Wrong'}. Score {view.figure('score')}."
+
+    def test_two_quick_guesses_end_on_the_newest_news(self):
+        self.start()
+        self.hear(f"Go. {self.view.figure('number')}.", self.opened)
+        for spacing in TWO_KEY_SPACINGS:
+            with self.subTest(spacing=spacing):
+                self.two_quick_guesses(spacing)
+
+    def two_quick_guesses(self, spacing):
+        wait_until("the voice to fall quiet", self.voice.quiet, timeout=15)
+        heard_before = len(self.voice.utterances())
+        mark = self.orca.mark()
+        first_key = time.time()
+        self.desktop.xdotool("keydown", "Up", "sleep", "0.02", "keyup", "Up")
+        time.sleep(max(0.0, first_key + spacing - time.time()))
+        last_key = time.time()
+        self.desktop.xdotool("keydown", "Down", "sleep", "0.02", "keyup", "Down")
+        time.sleep(0.5)  # the game has long taken both keys
+        words = self.newest_news()
+
+        def heard_whole():
+            voice = self.voice.utterances()[heard_before:]
+            return voice if voice and voice[-1].words == words and voice[-1].whole and self.voice.quiet() else None
+        voice = wait_until(f"the voice to end on {words!r}", heard_whole, timeout=15)
+        self.assertEqual(self.newest_news(), words, "the window has not moved on since")
+        self.log(f"keys {last_key - first_key:.3f} s apart; Orca said {self.orca.said_since(mark)}")
+        for utterance in voice:
+            ended = f"ended {utterance.end - last_key:+.2f} s" if utterance.whole else "cut short"
+            self.log(f"  voice {utterance.words!r}: began {utterance.start - last_key:+.2f} s, {ended}")
+        # The last words heard are the window's, and nothing older was still
+        # heard to its end once the newer key was down.
+        stale = [u.words for u in voice if u.whole and u.end > last_key and u.words != words]
+        self.assertEqual(stale, [], f"stale news heard in full after the last key; the window says {words!r}")
+
+    def test_a_shortcut_cuts_stale_speech_short(self):
+        self.start()
+        self.hear(f"Go. {self.view.figure('number')}.", self.opened)
+        for key, words in SHORTCUTS:
+            with self.subTest(key=key):
+                self.shortcut_during_speech(key, words)
+
+    def shortcut_during_speech(self, key, words):
+        wait_until("the voice to fall quiet", self.voice.quiet, timeout=15)
+        heard_before = len(self.voice.utterances())
+        mark = self.orca.mark()
+        self.desktop.xdotool("key", "Up")
+
+        def guess_news_begun():
+            return any(GUESSED.match(u.words) for u in self.voice.utterances()[heard_before:])
+        wait_until("the guess's news to begin", guess_news_begun, timeout=10)
+        pressed = time.time()
+        self.desktop.xdotool("key", key)
+
+        def heard_whole():
+            voice = self.voice.utterances()[heard_before:]
+            return voice if voice and voice[-1].words == words and voice[-1].whole and self.voice.quiet() else None
+        voice = wait_until(f"the voice to end on {words!r}", heard_whole, timeout=15)
+        self.log(f"{key}: Orca said {self.orca.said_since(mark)}")
+        for utterance in voice:
+            ended = f"ended {utterance.end - pressed:+.2f} s" if utterance.whole else "cut short"
+            self.log(f"  voice {utterance.words!r}: began {utterance.start - pressed:+.2f} s, {ended}")
+        stale = [u.words for u in voice if GUESSED.match(u.words) and u.whole and u.end > pressed]
+        self.assertEqual(stale, [], f"the guess's news ran on after {key}")
+        # Back to the game for the next key.
+        mark = self.orca.mark()
+        self.hold("F4", lambda: "Pause" in self.read().buttons, "F4 to resume")
+        self.orca.wait_to_say_something(lambda said: said.startswith("Resumed."), mark, "the game resumed")
+
+    def test_flat_review_holds_the_whole_window(self):
+        self.start()
+        self.hear(f"Go. {self.view.figure('number')}.", self.opened)
+        # The focus on a button inside one of the frames.
+        self.desktop.xdotool("key", "Tab")
+        time.sleep(1)
+        for _ in range(REVIEW_LINES):
+            self.desktop.xdotool("key", REVIEW_LINE_ABOVE)
+            time.sleep(0.2)
+        time.sleep(1)
+        mark = self.orca.mark()
+        self.desktop.xdotool("key", REVIEW_LINE)
+        time.sleep(0.3)
+        for _ in range(REVIEW_LINES):
+            self.desktop.xdotool("key", REVIEW_LINE_BELOW)
+            time.sleep(0.3)
+        time.sleep(1)
+        said = self.orca.said_since(mark)
+        # Orca keeps reviewing until told to stop, in the next test's window too.
+        left = self.orca.mark()
+        self.desktop.xdotool("key", REVIEW_LEAVE)
+        self.orca.wait_to_say("Leaving flat review.", left)
+        time.sleep(1)
+        lines = []
+        for line in said:
+            if not lines or lines[-1] != line:
+                lines.append(line)
+        view = self.read()
+        self.log(f"flat review, top to bottom: {lines}")
+        # From the menu bar to the line of shortcut keys, the whole window,
+        # with each score's caption and figure on one line.
+        self.assertEqual(lines[0], "Guess Help", "the menu bar first")
+        self.assertEqual(lines[-1], "Shortcut Keys: Higher = Up, Lower = Down, Bank Score! = Space")
+        self.assertIn(f"Current Score :  {view.figure('score')}", lines)
+        self.assertTrue(any(line.endswith(f"Total Score :  {view.figure('total')}") for line in lines), lines)
+        self.assertTrue(any(line.startswith("Higher ") for line in lines), lines)
+        words = " ".join(lines).split()
+        for rung in view.rungs:
+            self.assertIn(rung.name, words, "every rung of the ladder")
 
 
 if __name__ == "__main__":

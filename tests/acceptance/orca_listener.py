@@ -22,16 +22,32 @@ from testdesktop import stop_process, wait_until
 
 # An utterance of several lines goes on in lines indented by 18 spaces; the
 # voice it was said in follows the closing quote (after a space for an echoed
-# key).
+# key; in a list for flat review).
 SPEECH = re.compile(r"^(\d\d:\d\d:\d\d\.\d+) - SPEECH OUTPUT: '")
-ENDING = re.compile(r"'(?: voice=\w+)? ?(?:\{[^\n]*\})?$")
+ENDING = re.compile(r"'(?: voice=\w+)? ?(?:\[?\{[^\n]*\}\]?)?$")
 CONTINUATION = " " * 18
 
 # Orca keeps its debug file block-buffered: whole seconds of speech would
 # wait in memory and the end would be lost when it is stopped. Its start-up
 # customisations, read from the preferences folder, make it write each line
 # at once.
-CUSTOMISATIONS = "import orca.debug\norca.debug.debugFile.reconfigure(line_buffering=True)\n"
+# They also log each message Orca keeps in its list of past messages, the
+# list its commands read back, as a line
+#     HH:MM:SS.micro - PAST MESSAGE: 'words'
+CUSTOMISATIONS = """\
+import orca.debug
+import orca.notification_messages
+orca.debug.debugFile.reconfigure(line_buffering=True)
+_keep = orca.notification_messages.saveMessage
+def _keep_and_log(message):
+    _keep(message)
+    orca.debug.println(orca.debug.LEVEL_SEVERE,
+                       "PAST MESSAGE: " + repr(orca.notification_messages.notificationMessages[-1]), True)
+orca.notification_messages.saveMessage = _keep_and_log
+"""
+# What Orca shows on a braille display, and what it keeps as past messages.
+BRAILLE = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - BRAILLE LINE:  '(.*)'$")
+PAST_MESSAGE = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - PAST MESSAGE: '(.*)'$")
 
 # Orca's launcher allows one Orca per user on the whole machine: it looks for
 # processes named "orca" and either gives up or, told to replace them, kills
@@ -55,8 +71,11 @@ class Orca:
     """One Orca on one TestDesktop; its debug file stays in the desktop's
     output folder after the run."""
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, speech=None):
+        """speech: a SpeechServer for Orca to speak through; without one it
+        only logs what it would say."""
         self.desktop = desktop
+        self.speech = speech
         self.log_path = os.path.join(desktop.output_dir, "orca-debug.txt")
         self._home = tempfile.mkdtemp(prefix="klimbo-orca-")
         self._process = None
@@ -71,6 +90,8 @@ class Orca:
                    XDG_CACHE_HOME=os.path.join(self._home, "cache"),
                    XDG_CONFIG_HOME=os.path.join(self._home, "config"),
                    XDG_DATA_HOME=os.path.join(self._home, "data"))
+        if self.speech is not None:
+            env["SPEECHD_ADDRESS"] = self.speech.address
         # A file left by an earlier run would say "on" before this Orca has.
         if os.path.exists(self.log_path):
             os.remove(self.log_path)
@@ -117,6 +138,20 @@ class Orca:
             ending = ENDING.search(text)
             found.append((start.group(1), text[:ending.start()] if ending else text))
         return found
+
+    def _log_lines(self, pattern):
+        if not os.path.exists(self.log_path):
+            return []
+        with open(self.log_path, errors="replace") as log:
+            return [found.group(1) for found in map(pattern.match, log.read().split("\n")) if found]
+
+    def brailled(self):
+        """Every line Orca has put on the braille display, in order."""
+        return self._log_lines(BRAILLE)
+
+    def past_messages(self):
+        """Every message Orca has kept in its list of past messages, in order."""
+        return self._log_lines(PAST_MESSAGE)
 
     def mark(self):
         return len(self.said())

@@ -86,7 +86,9 @@ class MainWindow:
                 self.rungs.append(control)
             elif control.role == "push button":
                 self.buttons[control.name] = control
-            elif control.role == "frame":
+            elif control.role == "panel":
+                # The frames that group controls; a frame with a window's
+                # role would be taken for a window of its own.
                 self.frames.append(control.name)
             elif control.role == "image":
                 self.images[control.name] = control
