@@ -324,22 +324,34 @@ class PlayTest(game_case.GameCase):
     def test_the_keys_act_at_once_after_a_box_or_the_about_window_closes_by_keyboard(self):
         # The player's mouse rests away from the game: under a window manager
         # whose focus follows the mouse, nothing but the game itself can give
-        # its window the keyboard back.
-        for opener, title, closer in (("F1", "Help", "Return"), ("F5", "About Me", "Escape")):
+        # its window the keyboard back. The key right after the box is one
+        # short tap, as a player's next guess is: if the keyboard is not back
+        # yet, it is lost and the game never judges it.
+        self.start()
+        quit_key = self.desktop.quit_keys[-1]
+        for opener, title, closer in ((("F1",), "Help", "Return"), (("F5",), "About Me", "Escape"),
+                                      (quit_key, "Exit", "n")):
             with self.subTest(window=title):
-                self.tap(opener)
+                self.focus()
+                if self._guess_could_pass_unseen():
+                    self.pause_and_resume()
+                self.desktop.press(*opener)
                 window = wait_until(f"the {title} window",
                                     lambda: next(iter(self.desktop.windows_of(self.process.pid, f"^{title}$")), None))
                 self.desktop.pointer_away()
                 wait_until(f"the {title} window to have the keyboard", lambda: self.desktop.focused_window() == window)
                 self.tap(closer)
-                wait_until(f"the {title} window to close", lambda: window not in self.desktop.windows_of(self.process.pid))
-                self.hold("F2", lambda: self.read().button("Stop").enabled, f"F2 to start a game after {title}")
-                self.hold("F3", lambda: self.box_windows("Score"), "F3 to stop it")
-                report = next(iter(self.box_windows("Score")))
-                self.tap("Return")
-                wait_until("the report to close", lambda: report not in self.desktop.windows_of(self.process.pid))
-                self.wait_until_idle()
+                wait_until(f"the {title} window to close", lambda: window not in self.desktop.windows_of(self.process.pid),
+                           interval=0.01)
+                before = self.read()
+                seen = self._guess_signature(before)
+                present = int(before.figure("number"))
+                self.tap("Down")
+                after = self.wait_for(f"the game to judge the Down tapped right after {title} closed",
+                                      lambda v: self._guess_signature(v) != seen, timeout=5)
+                self.tally.guess("Lower", present, int(after.figure("number")))
+                self.check_phase("running")
+                self.check_figures(f"after the Down that followed {title}")
 
     def test_quitting_asks_first_while_a_game_runs(self):
         self.start()
