@@ -3,6 +3,7 @@
 #include "X11Focus.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -37,6 +38,28 @@ bool isOurs(xcb_connection_t *connection, xcb_window_t window)
     return false;
 }
 
+xcb_window_t windowManagerWindow(xcb_connection_t *connection, xcb_window_t root)
+{
+    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return XCB_NONE;
+    const xcb_atom_t check = atom->atom;
+    std::free(atom);
+    if (check == XCB_NONE)
+        return XCB_NONE;
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (!property)
+        return XCB_NONE;
+    xcb_window_t window = XCB_NONE;
+    if (property->type == XCB_ATOM_WINDOW && xcb_get_property_value_length(property) >= 4)
+        window = *static_cast<const xcb_window_t *>(xcb_get_property_value(property));
+    std::free(property);
+    return window;
+}
+
 Holder focusHolder(xcb_connection_t *connection)
 {
     xcb_get_input_focus_reply_t *reply =
@@ -47,6 +70,11 @@ Holder focusHolder(xcb_connection_t *connection)
     std::free(reply);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root)
+        return Holder::Nobody;
+    // Some window managers park the keyboard on a window of their own when
+    // they mean no program to have it (openbox does, on a click on a window
+    // that takes no input): nobody's too.
+    if (focus == windowManagerWindow(connection, root))
         return Holder::Nobody;
     return isOurs(connection, focus) ? Holder::Us : Holder::Other;
 }
@@ -115,16 +143,53 @@ private:
     QPointer<QWidget> m_window;
 };
 
+// Installed for as long as the guard lives (a timer or the window itself).
+void keepFocusUntilGone(QWidget &window, QObject &guard)
+{
+    auto *keeper = new FocusKeeper(window);
+    QCoreApplication::instance()->installNativeEventFilter(keeper);
+    QObject::connect(&guard, &QObject::destroyed, QCoreApplication::instance(), [keeper] {
+        QCoreApplication::instance()->removeNativeEventFilter(keeper);
+        delete keeper;
+    });
+}
+
+// Lives while its window is shown; goes when it is hidden or destroyed.
+class ShownGuard final : public QObject {
+public:
+    static constexpr const char *name = "klimboFocusKeeper";
+
+    explicit ShownGuard(QWidget &window) : QObject(&window)
+    {
+        setObjectName(QLatin1String(name));
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            deleteLater();
+        return false;
+    }
+};
+
 } // namespace
 
 void keepFocusWhileSettling(QWidget &window, int settleMs)
 {
     if (!x11Connection())
         return;
-    auto *keeper = new FocusKeeper(window);
-    QCoreApplication::instance()->installNativeEventFilter(keeper);
-    QTimer::singleShot(settleMs, QCoreApplication::instance(), [keeper] {
-        QCoreApplication::instance()->removeNativeEventFilter(keeper);
-        delete keeper;
-    });
+    auto *guard = new QTimer(&window);
+    guard->setSingleShot(true);
+    QObject::connect(guard, &QTimer::timeout, guard, &QObject::deleteLater);
+    keepFocusUntilGone(window, *guard);
+    guard->start(settleMs);
+}
+
+void keepFocusWhileShown(QWidget &window)
+{
+    if (!x11Connection() || window.findChild<QObject *>(QLatin1String(ShownGuard::name), Qt::FindDirectChildrenOnly))
+        return;
+    keepFocusUntilGone(window, *new ShownGuard(window));
 }

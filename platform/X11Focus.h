@@ -21,3 +21,8 @@ bool takeFocusFromNobodyOrUs(QWidget &window);
 // for nobody (a window manager that drops it on the bare screen as another
 // window of ours goes), takes it back at once. On X11 only.
 void keepFocusWhileSettling(QWidget &window, int settleMs);
+
+// The same for as long as the window is shown: a window that holds the
+// keyboard for the game (the About window) gets it back whenever the window
+// manager drops it on nobody.
+void keepFocusWhileShown(QWidget &window);

@@ -286,7 +286,16 @@ class PlayTest(game_case.GameCase):
                     self.wait_for("the clock to run behind the About window",
                                   lambda v: int(v.figure("seconds")) < seconds)
 
-                self.desktop.point_into(window)
+                if not self.desktop.wayland:
+                    # A click on the disabled game behind it: the About window
+                    # keeps the keyboard, as a window holding its owner does,
+                    # and Escape still closes it.
+                    left, top, _, height = self.desktop.geometry(self.window)
+                    self.desktop.click(left + 4, top + height - 4)
+                    wait_until("the About window to keep the keyboard after a click on the game",
+                               lambda: self.desktop.focused_window() == window, timeout=5)
+                else:
+                    self.desktop.point_into(window)
                 self.tap("Escape")
                 wait_until("the About window to close on Escape",
                            lambda: not self.desktop.windows_of(self.process.pid, "^About Me$"))
