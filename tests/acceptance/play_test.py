@@ -87,6 +87,17 @@ class PlayTest(game_case.GameCase):
                          "no Last Score before the first game")
         self.assertTrue(view.button("Start").is_default, "Start is the default button")
 
+    def test_the_window_opens_in_the_middle_of_the_screen_frame_and_all(self):
+        if self.desktop.wayland:
+            self.skipTest("a Wayland compositor places the main window itself")
+        left, top, width, height = self.desktop.frame_geometry(self.window)
+        screen_width, screen_height = self.desktop.screen_size()
+        middle = (left + width / 2, top + height / 2)
+        self.log(f"the window with its frame at {left},{top} {width}x{height}, its middle {middle}")
+        # Half a pixel either way where the sizes are odd.
+        self.assertLessEqual(abs(middle[0] - screen_width / 2), 1, f"across: {middle}")
+        self.assertLessEqual(abs(middle[1] - screen_height / 2), 1, f"down: {middle}")
+
     def test_the_window_matches_its_desktop_entry(self):
         # Docks and task switchers pair a window with its menu entry by the
         # entry's StartupWMClass on X11, by its file name on Wayland.

@@ -209,6 +209,7 @@ class TestDesktop:
         self.runtime_dir = os.path.join(self.scratch, "runtime")
         os.mkdir(self.runtime_dir, 0o700)
         self.server = BACKENDS[backend](self, screen)
+        self.screen = screen
         self._processes = []
         self.env = {name: value for name, value in os.environ.items() if not foreign(name)}
         self.env["XDG_RUNTIME_DIR"] = self.runtime_dir
@@ -376,11 +377,34 @@ class TestDesktop:
 
     def geometry(self, window):
         """The window's position on the screen and its size, in device pixels."""
-        values = {}
-        for line in self.xdotool("getwindowgeometry", "--shell", window).splitlines():
-            key, _, value = line.partition("=")
-            values[key] = int(value)
-        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+        # From the X server itself: xdotool counts the frame of a window
+        # manager that reparents (openbox, xfwm4) twice.
+        output = subprocess.run(["xwininfo", "-id", str(window)], env=self.env, capture_output=True, text=True,
+                                timeout=30, check=True).stdout
+        values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", output, re.MULTILINE))
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+                int(values["Height"]))
+
+    def screen_size(self):
+        """The screen's width and height, in device pixels."""
+        width, height = self.screen.split("x")[:2]
+        return int(width), int(height)
+
+    def frame_extents(self, window):
+        """What the window manager draws around the window (left, right, top,
+        bottom), as it tells programs; nothing where it tells none."""
+        output = subprocess.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], env=self.env,
+                                capture_output=True, text=True, timeout=30).stdout
+        values = re.findall(r"\d+", output.partition("=")[2])
+        return tuple(int(v) for v in values) if len(values) == 4 else (0, 0, 0, 0)
+
+    def frame_geometry(self, window):
+        """The window as the player sees it, the window manager's frame
+        included: its place on the screen and its size."""
+        left, top, width, height = self.geometry(window)
+        frame_left, frame_right, frame_top, frame_bottom = self.frame_extents(window)
+        return (left - frame_left, top - frame_top, width + frame_left + frame_right,
+                height + frame_top + frame_bottom)
 
     def move_window(self, window, x, y):
         """Moves a window as its player drags it, to the point of the screen
