@@ -68,7 +68,8 @@ class WindowManager:
     """How to start one window manager and how it hands out the focus."""
     command: list
     # Whether pointing into a window gives it the keyboard; with False the
-    # desktop clicks on the window's title instead (not needed yet).
+    # desktop clicks on the window's title bar instead, or, on a window
+    # without one, activates it as a task bar does.
     focus_follows_mouse: bool = True
     # Extra files or settings the manager needs, written into its own
     # config folder before it starts: {relative path: text}.
@@ -83,6 +84,9 @@ WINDOW_MANAGERS = {
     # Without its compositor: Xvfb has no GL for it. It keeps Ctrl+F4 for a
     # workspace switch, so only the desktop's quit key reaches a program.
     "xfwm4": WindowManager(["xfwm4", "--compositor=off", "--sm-client-disable"], quit_keys=(("ctrl", "q"),)),
+    # GNOME's window manager on X11, its focus following clicks as GNOME
+    # sets it up.
+    "mutter": WindowManager(["mutter", "--x11", "--replace", "--sm-disable"], focus_follows_mouse=False),
 }
 
 
@@ -425,13 +429,25 @@ class TestDesktop:
         """Moves the pointer over the window, which gives it the keyboard
         under a focus-follows-mouse window manager. Without x and y, to its
         centre."""
-        if not self.window_manager.focus_follows_mouse:
-            raise DesktopError(f"{self.window_manager_name}: focus by click is not written yet")
         left, top, width, height = self.geometry(window)
         x = width // 2 if x is None else x
         y = height // 2 if y is None else y
         self.xdotool("mousemove", left + x, top + y)
+        if not self.window_manager.focus_follows_mouse and self.focused_window() != window:
+            self.focus_by_click(window)
         wait_until(f"window {window} to take the focus", lambda: self.focused_window() == window, timeout=timeout)
+
+    def focus_by_click(self, window):
+        """Under a window manager whose focus follows clicks: a click on the
+        window's title bar, which touches none of its controls; a window
+        without one is activated as a task bar does. The pointer goes back
+        where it was."""
+        left, top, width, _ = self.geometry(window)
+        title_bar = self.frame_extents(window)[2]
+        if title_bar < 8:
+            self.xdotool("windowactivate", window)
+            return
+        self.xdotool("mousemove", left + width // 2, top - title_bar // 2, "click", "1", "mousemove", "restore")
 
     def press(self, *keys):
         """Presses a key or a chord as a person does: down, a short hold so
