@@ -314,14 +314,20 @@ class PlayTest(game_case.GameCase):
                 self.check_phase(phase)
 
     def test_boxes_and_the_about_window_open_over_the_game_wherever_it_stands(self):
-        if self.desktop.wayland:
+        if self.desktop.wayland and not self.desktop.knows_places:
             # A Wayland program has no say in where its windows open: sway
             # puts every new floating window in the middle of the screen,
             # tied to another or not.
-            self.skipTest("the compositor places the windows")
-        # The player has moved the game to a corner, far from the screen's
-        # middle where a box tied to nothing would open.
-        self.desktop.move_window(self.window, 0, 0)
+            self.skipTest("the compositor places the windows and tells nobody where")
+        if self.desktop.wayland:
+            # Nobody but the player moves a Wayland window; GNOME's
+            # compositor opens the game near the screen's top left corner,
+            # far from its middle, all the same.
+            self.assertFalse(self.desktop.centred(self.window), "the game stands away from the screen's middle")
+        else:
+            # The player has moved the game to a corner, far from the
+            # screen's middle where a box tied to nothing would open.
+            self.desktop.move_window(self.window, 0, 0)
         left, top, width, height = self.desktop.geometry(self.window)
         for opener, title, closer in (("F1", "Help", "Return"), ("F5", "About Me", "Escape")):
             with self.subTest(window=title):
@@ -331,6 +337,7 @@ class PlayTest(game_case.GameCase):
                                     lambda: next(iter(self.desktop.windows_of(self.process.pid, f"^{title}$")), None))
                 x, y, w, h = self.desktop.geometry(window)
                 self.log(f"{title} at {x},{y} {w}x{h}, the game at {left},{top} {width}x{height}")
+                self.desktop.screenshot_screen(os.path.join(game_case.output_dir(), f"over-the-game-{title}.png"))
                 # Closed before the check, so that the next window opens
                 # whatever this one showed.
                 self.desktop.point_into(window)

@@ -489,6 +489,12 @@ class TestDesktop:
         """A left click at a point of the screen, in device pixels."""
         self.xdotool("mousemove", x, y, "sleep", "0.1", "click", "1")
 
+    def screenshot_screen(self, path):
+        """The whole screen, frames and all."""
+        subprocess.run(["import", "-display", self.display, "-window", "root", path], env=self.env, check=True,
+                       timeout=60, capture_output=True)
+        return path
+
     def screenshot(self, window, path):
         """The window's own area as the display server shows it, without frame."""
         subprocess.run(["import", "-display", self.display, "-window", str(window), path], env=self.env,
@@ -630,6 +636,8 @@ class WaylandDesktop(TestDesktop):
     """A TestDesktop whose programs are Wayland clients."""
 
     wayland = True
+    # Whether geometry() can tell where a window stands.
+    knows_places = False
 
     # sway's tree ------------------------------------------------------------
 
@@ -749,3 +757,264 @@ class WaylandDesktop(TestDesktop):
 SwayServer.desktop_class = WaylandDesktop
 WestonServer.desktop_class = WaylandDesktop
 BACKENDS.update(sway=SwayServer, weston=WestonServer)
+
+
+# GNOME's compositor -----------------------------------------------------------
+#
+# mutter nested: GNOME's Wayland compositor showing its screen in one window
+# of an Xvfb of our own. Real keys and pointer moves sent to that window with
+# xdotool reach its Wayland clients as a seat's keyboard and pointer do, and
+# the X server photographs the whole composed screen. mutter lists its
+# windows to nobody: they are found over the accessibility bus by their
+# titles, and placed on the screen by the pointer, whose position in a
+# window the compositor tells the program (read from the program's Wayland
+# log).
+
+class MutterNestedServer(CompositorServer):
+    """mutter --nested inside an Xvfb, its screen the whole X screen."""
+
+    def __init__(self, desktop, screen):
+        super().__init__(desktop, screen)
+        self.x_server = XvfbServer(desktop, screen)
+        self.name = "wayland-mutter"
+
+    def start(self):
+        env = self.x_server.start()
+        env.pop("QT_QPA_PLATFORM")
+        self.display = os.path.join(self.desktop.runtime_dir, self.name)
+        # DISPLAY stays for xdotool and import; the programs are Wayland
+        # clients all the same.
+        return dict(env, WAYLAND_DISPLAY=self.name, QT_QPA_PLATFORM="wayland")
+
+    def start_input(self, env):
+        # After the buses: mutter puts its interfaces on the session bus.
+        mutter_env = dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{self.width}x{self.height}", NO_AT_BRIDGE="1")
+        mutter_env.pop("WAYLAND_DISPLAY")
+        process = self.desktop.spawn(["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={self.name}"],
+                                     env=mutter_env, log_name="mutter")
+
+        def screen_up():
+            if process.poll() is not None:
+                raise DesktopError("mutter exited at start; see mutter.log")
+            if not os.path.exists(self.display):
+                return None
+            tree = subprocess.run(["xwininfo", "-root", "-children"], env=env, capture_output=True,
+                                  text=True).stdout
+            found = re.search(r'^\s*(0x[0-9a-f]+) "mutter"', tree, re.MULTILINE)
+            return found and int(found.group(1), 16)
+        window = wait_until("mutter's screen", screen_up, timeout=30)
+        # Its window covers the X screen; with no X window manager the keys
+        # go where the pointer is, into it.
+        subprocess.run(["xdotool", "windowmove", str(window), "0", "0", "mousemove", str(self.width - 1),
+                        str(self.height - 1)], env=env, check=True, timeout=30)
+        self.window = window
+
+
+class MutterWaylandDesktop(WaylandDesktop):
+    """A TestDesktop under nested mutter (see MutterNestedServer)."""
+
+    # How far apart the pointer looks for a window: half the smallest box.
+    PROBE_STEP = 48
+    knows_places = True
+
+    def centred(self, window):
+        """Whether the window's middle is within a few pixels of the screen's."""
+        left, top, width, height = self.geometry(window)
+        return (abs(left + width / 2 - self.server.width / 2) < 8
+                and abs(top + height / 2 - self.server.height / 2) < 8)
+
+    def launch(self, command, extra_env=None, log_name="game"):
+        # The program's Wayland requests and events in its log: its app id,
+        # its windows' titles and surfaces, where the pointer is in them.
+        self._logs = getattr(self, "_logs", {})
+        process = super().launch(command, dict(extra_env or {}, WAYLAND_DEBUG="client"), log_name)
+        self._logs[process.pid] = os.path.join(self.output_dir, f"{log_name}.log")
+        return process
+
+    # Windows over the accessibility bus --------------------------------------
+
+    def _applications(self, pid=None):
+        import pyatspi
+        desktop = pyatspi.Registry.getDesktop(0)
+        found = []
+        for index in range(desktop.childCount):
+            application = desktop.getChildAtIndex(index)
+            if application is not None and (pid is None or application.get_process_id() == int(pid)):
+                found.append(application)
+        return found
+
+    def _top_levels(self, pid=None):
+        import pyatspi
+        from pyatspi import Atspi
+        self._ids = getattr(self, "_ids", {})
+        self._windows = getattr(self, "_windows", {})
+        found = []
+        for application in self._applications(pid):
+            Atspi.Accessible.clear_cache(application)
+            for index in range(application.childCount):
+                window = application.getChildAtIndex(index)
+                if window is None or pyatspi.STATE_SHOWING not in window.getState().getStates():
+                    continue
+                key = (application.get_process_id(), window.path)
+                number = self._ids.setdefault(key, len(self._ids) + 1)
+                self._windows[number] = (window, application.get_process_id())
+                found.append((number, window))
+        return found
+
+    def windows_of(self, pid=None, name=None):
+        return [number for number, window in self._top_levels(pid)
+                if name is None or re.search(name, window.name or "")]
+
+    def window_name(self, window):
+        return next((w.name or "" for number, w in self._top_levels() if number == window), "")
+
+    def focused_window(self):
+        import pyatspi
+        return next((number for number, window in self._top_levels()
+                     if pyatspi.STATE_ACTIVE in window.getState().getStates()), None)
+
+    def _log_of(self, window):
+        _, pid = self._windows[window]
+        with open(self._logs[pid], errors="replace") as text:
+            return text.read()
+
+    def window_class(self, window):
+        """The app id the program gave the compositor for its window."""
+        ids = re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', self._log_of(window))
+        return ids[-1] if ids else None
+
+    # Where a window is -------------------------------------------------------
+
+    def _surface_of(self, window, log):
+        """The Wayland surface of a window, by its title."""
+        accessible, _ = self._windows[window]
+        surfaces = dict(re.findall(r"xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)",
+                                   log))
+        toplevels = dict(re.findall(r"xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)", log))
+        by_toplevel = {toplevel: surfaces.get(xdg) for xdg, toplevel in toplevels.items()}
+        titled = re.findall(r'xdg_toplevel@(\d+)\.set_title\("((?:[^"\\]|\\.)*)"\)', log)
+        matching = [by_toplevel.get(toplevel) for toplevel, title in titled if title == accessible.name]
+        return matching[-1] if matching else None
+
+    def geometry(self, window):
+        """The window's place and size on the screen. The pointer sweeps the
+        screen until the compositor tells the program it is in the window,
+        then goes back over that stretch point by point: at the first point
+        inside, the screen position less the position in the window is the
+        window's corner. Kept until the window moves."""
+        self._places = getattr(self, "_places", {})
+        accessible, _ = self._windows[window]
+        box = accessible.queryComponent().getExtents(0)
+        if window in self._places:
+            return (*self._places[window], box.width, box.height)
+        step = max(8, min(self.PROBE_STEP, box.width // 2, box.height // 2))
+        points = [(x, y) for y in range(step // 2, self.server.height, step)
+                  for x in range(step // 2, self.server.width, step)]
+        try:
+            for first in range(0, len(points), 64):
+                stretch = points[first:first + 64]
+                mark = self._log_mark(window)
+                moves = []
+                for x, y in stretch:
+                    moves += ["mousemove", x, y, "sleep", "0.005"]
+                self.xdotool(*moves, "sleep", "0.1")
+                if not self._pointer_positions(window, mark):
+                    continue
+                # Halved until one point is left that the window hears.
+                while len(stretch) > 1:
+                    half = stretch[:len(stretch) // 2]
+                    self.pointer_away()
+                    mark = self._log_mark(window)
+                    moves = []
+                    for x, y in half:
+                        moves += ["mousemove", x, y, "sleep", "0.005"]
+                    self.xdotool(*moves, "sleep", "0.1")
+                    stretch = half if self._pointer_positions(window, mark) else stretch[len(half):]
+                (x, y), = stretch
+                self.pointer_away()
+                mark = self._log_mark(window)
+                self.xdotool("mousemove", x, y)
+                inside = wait_until("the program to hear of the pointer",
+                                    lambda: self._pointer_positions(window, mark), timeout=2, interval=0.02)
+                local_x, local_y = inside[0]
+                self._places[window] = (x - round(local_x), y - round(local_y))
+                return (*self._places[window], box.width, box.height)
+        finally:
+            self.pointer_away()
+        raise DesktopError(f"window {window} is nowhere on the screen")
+
+    def _log_mark(self, window):
+        return len(self._log_of(window))
+
+    def _pointer_positions(self, window, mark):
+        """Where in the window the program heard the pointer since mark."""
+        log = self._log_of(window)
+        surface = self._surface_of(window, log)
+        if surface is None:
+            return []
+        current = None
+        found = []
+        event = re.compile(r"wl_pointer@\d+\.(enter|leave|motion)\(([^)]*)\)")
+        for offset, match in ((m.start(), m) for m in event.finditer(log)):
+            kind, args = match.group(1), [a.strip() for a in match.group(2).split(",")]
+            if kind == "enter":
+                current = args[1].removeprefix("wl_surface@")
+                position = (float(args[2]), float(args[3]))
+            elif kind == "leave":
+                current = None
+                continue
+            else:
+                position = (float(args[1]), float(args[2]))
+            if offset >= mark and current == surface:
+                found.append(position)
+        return found
+
+    def move_window(self, window, x, y):
+        raise DesktopError("a Wayland program cannot move its windows; the player drags them")
+
+    def forget_place(self, window):
+        getattr(self, "_places", {}).pop(window, None)
+
+    def point_into(self, window, x=None, y=None, timeout=10):
+        """A click on the window's own title bar, which the game draws here,
+        gives it the keyboard; a window without one (the About window) has
+        it from the compositor when it opens."""
+        if self.focused_window() != window:
+            left, top, width, _ = self.geometry(window)
+            self.xdotool("mousemove", left + width // 2, top + 8, "click", "1")
+            self.pointer_away()
+        wait_until(f"window {window} to take the focus", lambda: self.focused_window() == window, timeout=timeout)
+
+    def pointer_away(self):
+        self.xdotool("mousemove", self.server.width - 1, self.server.height - 1)
+
+    def xdotool(self, *args, check=True):
+        return TestDesktop.xdotool(self, *args, check=check)
+
+    def click(self, x, y):
+        TestDesktop.click(self, x, y)
+
+    def key_down(self, key):
+        self.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.xdotool("keyup", key)
+
+    def press(self, *keys):
+        TestDesktop.press(self, *keys)
+
+    def screenshot_screen(self, path):
+        subprocess.run(["import", "-display", self.server.x_server.display, "-window", "root", path], env=self.env,
+                       check=True, timeout=60, capture_output=True)
+        return path
+
+    def screenshot(self, window, path):
+        left, top, width, height = self.geometry(window)
+        self.screenshot_screen(path)
+        subprocess.run(["convert", path, "-crop", f"{width}x{height}+{left}+{top}", "+repage", path], check=True,
+                       timeout=60, capture_output=True)
+        return path
+
+
+BACKENDS.update(mutter_wayland=MutterNestedServer)
+MutterNestedServer.desktop_class = MutterWaylandDesktop
