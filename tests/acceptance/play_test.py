@@ -348,6 +348,51 @@ class PlayTest(game_case.GameCase):
                                 f"the {title} window's middle {centre} is over the game "
                                 f"({left},{top} {width}x{height})")
 
+    def test_accessible_places_match_the_screen(self):
+        # A screen reader's mouse review and a magnifier following the focus
+        # go where the accessible extents say: each window's must be where
+        # the display server has it, and each control inside its window.
+        if self.desktop.wayland and not self.desktop.knows_places:
+            self.skipTest("the compositor tells nobody where the windows stand")
+        windows = [("Klimbo!", self.window, self.view.frame)]
+        self.check_extents(*windows[0])
+        for opener, title, closer in (("F1", "Help", "Return"), ("F5", "About Me", "Escape")):
+            with self.subTest(window=title):
+                self.focus()
+                self.tap(opener)
+                window = wait_until(f"the {title} window",
+                                    lambda: next(iter(self.desktop.windows_of(self.process.pid, f"^{title}$")), None))
+                box = wait_until(f"the {title} window on the accessibility bus",
+                                 lambda: next((b for b in self.game.others() if b.window.name == title), None))
+                try:
+                    self.check_extents(title, window, box.window)
+                finally:
+                    self.desktop.point_into(window)
+                    self.tap(closer)
+                    wait_until(f"the {title} window to close",
+                               lambda: window not in self.desktop.windows_of(self.process.pid))
+
+    def check_extents(self, title, window, frame):
+        left, top, width, height = self.desktop.geometry(window)
+        x, y, w, h = game_case.screen_reader.extents(frame.accessible)
+        self.log(f"{title}: on the screen at {left},{top} {width}x{height}, accessible at {x},{y} {w}x{h}")
+        self.assertEqual((w, h), (width, height), f"the {title} window's accessible size")
+        if self.desktop.wayland:
+            # A Wayland program is never told where its windows stand: it
+            # gives places in the window's own coordinates, its corner at 0,0.
+            left, top = 0, 0
+        self.assertEqual((x, y), (left, top), f"the {title} window's accessible place")
+        controls = [c for c in map(game_case.screen_reader.read, game_case.screen_reader.descendants(frame.accessible))
+                    if c.showing and c.role in ("push button", "label", "text", "menu bar", "panel", "filler")]
+        self.assertTrue(controls, f"the {title} window's controls")
+        for control in controls:
+            cx, cy, cw, ch = game_case.screen_reader.extents(control.accessible)
+            if cw <= 0 or ch <= 0:
+                continue
+            self.assertTrue(left <= cx and cx + cw <= left + width and top <= cy and cy + ch <= top + height,
+                            f"{control.role} {control.name!r} at {cx},{cy} {cw}x{ch} lies in the {title} window "
+                            f"({left},{top} {width}x{height})")
+
     def test_the_keys_act_at_once_after_a_box_or_the_about_window_closes_by_keyboard(self):
         # The player's mouse rests away from the game: under a window manager
         # whose focus follows the mouse, nothing but the game itself can give
