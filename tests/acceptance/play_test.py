@@ -393,6 +393,51 @@ class PlayTest(game_case.GameCase):
                             f"{control.role} {control.name!r} at {cx},{cy} {cw}x{ch} lies in the {title} window "
                             f"({left},{top} {width}x{height})")
 
+    def test_the_games_own_title_bar_moves_the_window_and_closes_it_as_the_desktops_would(self):
+        reader = game_case.screen_reader
+        bars = [c for c in map(reader.read, reader.descendants(self.view.frame.accessible))
+                if c.description.startswith("Title bar")]
+        if not bars:
+            self.skipTest("the desktop draws the title bar, not the game")
+        if not self.desktop.knows_places:
+            self.skipTest("no pointer on this desktop's seat")
+        left, top, width, height = self.desktop.geometry(self.window)
+        grip = (left + width // 3, top + 8)
+        # Dragged by the title bar, as a player moves a window.
+        self.desktop.xdotool("mousemove", *grip, "mousedown", "1", "sleep", "0.1",
+                             *[arg for step in range(1, 11) for arg in
+                               ("mousemove", grip[0] + 20 * step, grip[1] + 15 * step, "sleep", "0.03")],
+                             "sleep", "0.1", "mouseup", "1")
+        self.desktop.forget_place(self.window)
+        moved = self.desktop.geometry(self.window)
+        self.log(f"dragged from {left},{top} to {moved[0]},{moved[1]}")
+        self.assertEqual((moved[0] - left, moved[1] - top), (200, 150), "the window follows the drag")
+        self.assertEqual(moved[2:], (width, height))
+
+        # A double click on the title bar of a window whose size is fixed
+        # does nothing.
+        left, top = moved[:2]
+        self.desktop.xdotool("mousemove", left + width // 3, top + 8, "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.5)
+        self.desktop.forget_place(self.window)
+        self.assertEqual(self.desktop.geometry(self.window), moved, "a double click changes nothing")
+
+        # Its close button asks first while a game runs, as the main
+        # window's own close does.
+        self.focus()
+        self.start()
+        # The close button is the bar's last, at its right end.
+        bx, by, bw, bh = reader.extents(bars[0].accessible)
+        self.assertTrue(bars[0].description.endswith("Close"), bars[0].description)
+        self.desktop.click(left + bx + bw - bh // 2 - 2, top + by + bh // 2)
+        window, box = self.wait_for_box("Exit")
+        self.assertEqual(box.text, "Are you sure you want to exit?")
+        self.tap("n")
+        wait_until("the exit question to close", lambda: window not in self.box_windows("Exit"))
+        self.read()
+        self.check_phase("running")
+        self.assertIsNone(self.process.poll(), "the game goes on")
+
     def test_the_keys_act_at_once_after_a_box_or_the_about_window_closes_by_keyboard(self):
         # The player's mouse rests away from the game: under a window manager
         # whose focus follows the mouse, nothing but the game itself can give
