@@ -143,26 +143,26 @@ private:
     QPointer<QWidget> m_window;
 };
 
-// Installed for as long as the guard lives (a timer or the window itself).
-void keepFocusUntilGone(QWidget &window, QObject &guard)
-{
-    auto *keeper = new FocusKeeper(window);
-    QCoreApplication::instance()->installNativeEventFilter(keeper);
-    QObject::connect(&guard, &QObject::destroyed, QCoreApplication::instance(), [keeper] {
-        QCoreApplication::instance()->removeNativeEventFilter(keeper);
-        delete keeper;
-    });
-}
-
-// Lives while its window is shown; goes when it is hidden or destroyed.
-class ShownGuard final : public QObject {
+// Watches while it lives; lives as a child of the window (so as long as the
+// window at most), and is gone sooner when its time is up or, for a window
+// that holds the keyboard while shown, when the window is hidden.
+class FocusGuard final : public QObject {
 public:
-    static constexpr const char *name = "klimboFocusKeeper";
+    static constexpr const char *whileShownName = "klimboFocusKeeper";
 
-    explicit ShownGuard(QWidget &window) : QObject(&window)
+    FocusGuard(QWidget &window, bool whileShown) : QObject(&window), m_keeper(window)
     {
-        setObjectName(QLatin1String(name));
-        window.installEventFilter(this);
+        QCoreApplication::instance()->installNativeEventFilter(&m_keeper);
+        if (whileShown) {
+            setObjectName(QLatin1String(whileShownName));
+            window.installEventFilter(this);
+        }
+    }
+
+    ~FocusGuard() override
+    {
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->removeNativeEventFilter(&m_keeper);
     }
 
 protected:
@@ -172,6 +172,9 @@ protected:
             deleteLater();
         return false;
     }
+
+private:
+    FocusKeeper m_keeper;
 };
 
 } // namespace
@@ -180,16 +183,14 @@ void keepFocusWhileSettling(QWidget &window, int settleMs)
 {
     if (!x11Connection())
         return;
-    auto *guard = new QTimer(&window);
-    guard->setSingleShot(true);
-    QObject::connect(guard, &QTimer::timeout, guard, &QObject::deleteLater);
-    keepFocusUntilGone(window, *guard);
-    guard->start(settleMs);
+    auto *guard = new FocusGuard(window, false);
+    QTimer::singleShot(settleMs, guard, &QObject::deleteLater);
 }
 
 void keepFocusWhileShown(QWidget &window)
 {
-    if (!x11Connection() || window.findChild<QObject *>(QLatin1String(ShownGuard::name), Qt::FindDirectChildrenOnly))
+    if (!x11Connection() ||
+        window.findChild<QObject *>(QLatin1String(FocusGuard::whileShownName), Qt::FindDirectChildrenOnly))
         return;
-    keepFocusUntilGone(window, *new ShownGuard(window));
+    new FocusGuard(window, true);
 }

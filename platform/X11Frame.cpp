@@ -3,6 +3,9 @@
 #include "X11Frame.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
@@ -11,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -99,4 +103,45 @@ QMargins frameMarginsBeforeShow(QWidget &window)
         QThread::msleep(5);
     }
     return margins;
+}
+
+namespace {
+
+// The frame comes with the window manager's first answers to the mapping.
+constexpr int frameWaitMs = 2000;
+
+class FrameWatch final : public QObject {
+public:
+    FrameWatch(QWidget &window, void (*placeFramed)(QWidget &)) : QObject(&window), m_place(placeFramed)
+    {
+        window.installEventFilter(this);
+        QTimer::singleShot(frameWaitMs, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        const bool news = event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                          event->type() == QEvent::Show || event->type() == QEvent::UpdateRequest;
+        if (news && m_place && window->isVisible() && window->frameGeometry().size() != window->size()) {
+            auto place = std::exchange(m_place, nullptr);
+            // After the toolkit has finished with this event.
+            QTimer::singleShot(0, window, [window, place] { place(*window); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void (*m_place)(QWidget &);
+};
+
+} // namespace
+
+void onceFrameKnown(QWidget &window, void (*placeFramed)(QWidget &))
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    new FrameWatch(window, placeFramed);
 }

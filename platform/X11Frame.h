@@ -12,3 +12,10 @@ class QWidget;
 // frame only once the window is on the screen. Empty where the window
 // manager does not say (within a short wait) and off X11.
 QMargins frameMarginsBeforeShow(QWidget &window);
+
+// Where the window manager would not say beforehand (KWin does not), calls
+// placeFramed once, as soon as the toolkit knows the frame of the window
+// just shown, within its first moments on the screen: the window can then
+// be placed again, frame and all, before the player has moved it. On X11
+// only.
+void onceFrameKnown(QWidget &window, void (*placeFramed)(QWidget &));

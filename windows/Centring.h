@@ -21,6 +21,12 @@ inline void centreOnScreen(QWidget &window)
     frame.moveCenter(screen->availableGeometry().center());
     if (margins.isNull()) {
         window.move(frame.topLeft());
+        if (!window.isVisible())
+            onceFrameKnown(window, [](QWidget &shown) {
+                QRect framed = shown.frameGeometry();
+                framed.moveCenter(shown.screen()->availableGeometry().center());
+                shown.move(framed.topLeft());
+            });
         return;
     }
     // Asking for the frame made the window early, and the toolkit then

@@ -87,6 +87,10 @@ WINDOW_MANAGERS = {
     # GNOME's window manager on X11, its focus following clicks as GNOME
     # sets it up.
     "mutter": WindowManager(["mutter", "--x11", "--replace", "--sm-disable"], focus_follows_mouse=False),
+    # Plasma's window manager on X11, with its own decorations (Breeze), its
+    # focus following clicks as Plasma sets it up. It keeps Ctrl+F4 for a
+    # switch to the fourth desktop, as xfwm4 does.
+    "kwin": WindowManager(["kwin_x11", "--replace"], focus_follows_mouse=False, quit_keys=(("ctrl", "q"),)),
 }
 
 
@@ -770,13 +774,20 @@ BACKENDS.update(sway=SwayServer, weston=WestonServer)
 # window the compositor tells the program (read from the program's Wayland
 # log).
 
-class MutterNestedServer(CompositorServer):
-    """mutter --nested inside an Xvfb, its screen the whole X screen."""
+class NestedCompositorServer(CompositorServer):
+    """A Wayland compositor showing its screen in one window of an Xvfb of
+    our own, that window the whole X screen."""
+
+    # The compositor's name, for its log, and the title of its X window.
+    log_name = None
+    window_title = None
+    # Whether the compositor draws the windows' title bars itself.
+    decorates = False
 
     def __init__(self, desktop, screen):
         super().__init__(desktop, screen)
         self.x_server = XvfbServer(desktop, screen)
-        self.name = "wayland-mutter"
+        self.name = f"wayland-{self.log_name}"
 
     def start(self):
         env = self.x_server.start()
@@ -786,42 +797,92 @@ class MutterNestedServer(CompositorServer):
         # clients all the same.
         return dict(env, WAYLAND_DISPLAY=self.name, QT_QPA_PLATFORM="wayland")
 
+    def command(self):
+        raise NotImplementedError
+
     def start_input(self, env):
-        # After the buses: mutter puts its interfaces on the session bus.
-        mutter_env = dict(env, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{self.width}x{self.height}", NO_AT_BRIDGE="1")
-        mutter_env.pop("WAYLAND_DISPLAY")
-        process = self.desktop.spawn(["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={self.name}"],
-                                     env=mutter_env, log_name="mutter")
+        # After the buses: the compositor puts its interfaces on the session
+        # bus. It is no program under test: it stays off the accessibility bus.
+        compositor_env = dict(env, NO_AT_BRIDGE="1", **self.extra_env())
+        compositor_env.pop("WAYLAND_DISPLAY")
+        compositor_env.pop("QT_QPA_PLATFORM")
+        process = self.desktop.spawn(self.command(), env=compositor_env, log_name=self.log_name)
 
         def screen_up():
             if process.poll() is not None:
-                raise DesktopError("mutter exited at start; see mutter.log")
+                raise DesktopError(f"{self.log_name} exited at start; see {self.log_name}.log")
             if not os.path.exists(self.display):
                 return None
             tree = subprocess.run(["xwininfo", "-root", "-children"], env=env, capture_output=True,
                                   text=True).stdout
-            found = re.search(r'^\s*(0x[0-9a-f]+) "mutter"', tree, re.MULTILINE)
+            found = re.search(r'^\s*(0x[0-9a-f]+) "' + self.window_title, tree, re.MULTILINE)
             return found and int(found.group(1), 16)
-        window = wait_until("mutter's screen", screen_up, timeout=30)
+        window = wait_until(f"{self.log_name}'s screen", screen_up, timeout=30)
         # Its window covers the X screen; with no X window manager the keys
         # go where the pointer is, into it.
         subprocess.run(["xdotool", "windowmove", str(window), "0", "0", "mousemove", str(self.width - 1),
                         str(self.height - 1)], env=env, check=True, timeout=30)
         self.window = window
 
+    def extra_env(self):
+        return {}
 
-class MutterWaylandDesktop(WaylandDesktop):
-    """A TestDesktop under nested mutter (see MutterNestedServer)."""
+
+class MutterNestedServer(NestedCompositorServer):
+    """GNOME's compositor, mutter, nested."""
+
+    log_name = "mutter"
+    window_title = 'mutter"'
+
+    def command(self):
+        return ["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={self.name}"]
+
+    def extra_env(self):
+        return {"MUTTER_DEBUG_DUMMY_MODE_SPECS": f"{self.width}x{self.height}"}
+
+
+class KWinNestedServer(NestedCompositorServer):
+    """Plasma's compositor, KWin, in its X11 window mode. It draws the
+    windows' title bars itself (Breeze). Debian installs kwin_wayland with
+    a file capability (to raise its own limits) that a container whose
+    bounding set lacks it refuses to execute; a copy without it runs the
+    same, under the same name, which KWin's own platform plugin insists on."""
+
+    log_name = "kwin"
+    window_title = "KDE Wayland Compositor"
+    decorates = True
+
+    def command(self):
+        program = shutil.which("kwin_wayland") or "kwin_wayland"
+        if not os.access(program, os.X_OK) or not _executable_here(program):
+            folder = os.path.join(self.desktop.scratch, "kwin")
+            os.makedirs(folder, exist_ok=True)
+            copy = os.path.join(folder, "kwin_wayland")
+            shutil.copyfile(program, copy)
+            os.chmod(copy, 0o755)
+            program = copy
+        return [program, f"--x11-display={self.x_server.display}", f"--socket={self.name}",
+                f"--width={self.width}", f"--height={self.height}", "--no-lockscreen", "--no-global-shortcuts"]
+
+
+def _executable_here(program):
+    """Whether this machine lets the program start at all (a file capability
+    beyond the bounding set makes execve fail with EPERM)."""
+    try:
+        subprocess.run([program, "--version"], capture_output=True, timeout=30)
+        return True
+    except PermissionError:
+        return False
+
+
+class NestedWaylandDesktop(WaylandDesktop):
+    """A TestDesktop under a nested compositor (see NestedCompositorServer):
+    mutter or KWin."""
 
     # How far apart the pointer looks for a window: half the smallest box.
     PROBE_STEP = 48
     knows_places = True
 
-    def centred(self, window):
-        """Whether the window's middle is within a few pixels of the screen's."""
-        left, top, width, height = self.geometry(window)
-        return (abs(left + width / 2 - self.server.width / 2) < 8
-                and abs(top + height / 2 - self.server.height / 2) < 8)
 
     def launch(self, command, extra_env=None, log_name="game"):
         # The program's Wayland requests and events in its log: its app id,
@@ -981,7 +1042,9 @@ class MutterWaylandDesktop(WaylandDesktop):
         it from the compositor when it opens."""
         if self.focused_window() != window:
             left, top, width, _ = self.geometry(window)
-            self.xdotool("mousemove", left + width // 2, top + 8, "click", "1")
+            # On the compositor's title bar, above the window's contents,
+            # where it draws one.
+            self.xdotool("mousemove", left + width // 2, top - 12 if self.server.decorates else top + 8, "click", "1")
             self.pointer_away()
         wait_until(f"window {window} to take the focus", lambda: self.focused_window() == window, timeout=timeout)
 
@@ -1016,5 +1079,6 @@ class MutterWaylandDesktop(WaylandDesktop):
         return path
 
 
-BACKENDS.update(mutter_wayland=MutterNestedServer)
-MutterNestedServer.desktop_class = MutterWaylandDesktop
+BACKENDS.update(mutter_wayland=MutterNestedServer, kwin_wayland=KWinNestedServer)
+MutterNestedServer.desktop_class = NestedWaylandDesktop
+KWinNestedServer.desktop_class = NestedWaylandDesktop
