@@ -145,3 +145,49 @@ void onceFrameKnown(QWidget &window, void (*placeFramed)(QWidget &))
         return;
     new FrameWatch(window, placeFramed);
 }
+
+namespace {
+
+constexpr int placeWatchMs = 2000;
+constexpr int placeCheckMs = 100;
+
+// Where the X server has the window's top left corner, on the screen.
+bool serverPlace(QWidget &window, QPoint &place)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window.winId()), root, 0, 0),
+        nullptr);
+    if (!reply)
+        return false;
+    place = QPoint(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return true;
+}
+
+} // namespace
+
+void keepPlaceTrue(QWidget &window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *timer = new QTimer(&window);
+    timer->setInterval(placeCheckMs);
+    QObject::connect(timer, &QTimer::timeout, &window, [&window] {
+        QPoint place;
+        if (!window.isVisible() || !serverPlace(window, place))
+            return;
+        const qreal ratio = window.devicePixelRatioF();
+        const QPoint logical(qRound(place.x() / ratio), qRound(place.y() / ratio));
+        // Only a place plainly wrong: under a scale factor the two differ
+        // by the rounding of a pixel, which is no wrong place.
+        if ((window.geometry().topLeft() - logical).manhattanLength() > 2)
+            window.setGeometry(QRect(logical, window.size()));
+    });
+    QTimer::singleShot(placeWatchMs, timer, &QObject::deleteLater);
+    timer->start();
+}

@@ -19,3 +19,11 @@ QMargins frameMarginsBeforeShow(QWidget &window);
 // be placed again, frame and all, before the player has moved it. On X11
 // only.
 void onceFrameKnown(QWidget &window, void (*placeFramed)(QWidget &));
+
+// Keeps the toolkit's idea of where a shown window stands true to the X
+// server's for the window's first moments on the screen. A window manager
+// that frames a borderless window without telling it of the frame's move
+// (openbox) leaves the toolkit believing the window at the screen's corner,
+// and every accessible place in it wrong; the window is then told its true
+// place, which the toolkit takes in at once. On X11 only.
+void keepPlaceTrue(QWidget &window);

@@ -7,6 +7,7 @@
 #include "GameFonts.h"
 #include "Twips.h"
 #include "X11Focus.h"
+#include "X11Frame.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -103,6 +104,7 @@ void AboutWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     keepFocusWhileShown(*this);
+    keepPlaceTrue(*this);
 }
 
 void AboutWindow::holdKeyboard()

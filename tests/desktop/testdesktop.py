@@ -568,7 +568,11 @@ class SwayServer(CompositorServer):
         config = os.path.join(scratch, "sway.conf")
         with open(config, "w") as text:
             text.write(f"output HEADLESS-1 resolution {self.width}x{self.height} position 0,0\n"
-                       "default_border normal\nfocus_follows_mouse no\n")
+                       "default_border normal\nfocus_follows_mouse no\n"
+                       # No X server of its own: the game is a Wayland client,
+                       # and the display numbers an Xwayland would take are
+                       # the other lanes' Xvfbs' to have.
+                       "xwayland disable\n")
         command = ["sway", "-c", config]
         if os.geteuid() == 0:
             os.chmod(scratch, 0o755)
