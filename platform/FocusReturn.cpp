@@ -14,6 +14,7 @@ namespace {
 
 // Long enough for a window manager to have seen the closed window go.
 constexpr int retriesMs[] = {100, 300, 700};
+constexpr int settleMs = 1000;
 
 } // namespace
 
@@ -26,6 +27,15 @@ void giveBackFocus(QWidget *window)
     // request with an activation of its own: asked once is enough there.
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
+    // Handed over at once while the closing window still holds it, or has
+    // just let it fall to nobody: a window manager that gives the keyboard
+    // to the window under the pointer would otherwise leave it on the bare
+    // screen until the request above is answered, and the player's next key
+    // would be lost.
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal == window->window())
+        takeFocusFromNobodyOrUs(*window);
+    keepFocusWhileSettling(*window, settleMs);
     const QPointer<QWidget> target(window);
     for (int delay : retriesMs)
         QTimer::singleShot(delay, window, [target] {

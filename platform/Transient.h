@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #pragma once
 
+#include "WaylandDialog.h"
+
 #include <QWidget>
 #include <QWindow>
 
@@ -17,4 +19,5 @@ inline void makeTransientFor(QWidget &window, const QWidget *owner)
     window.winId(); // the window-system window must exist to carry the tie
     if (QWindow *handle = window.windowHandle())
         handle->setTransientParent(owner->window()->windowHandle());
+    markAsDialogWhereHeeded(window);
 }

@@ -6,12 +6,16 @@
 #include "FormHelpers.h"
 #include "GameFonts.h"
 #include "Twips.h"
+#include "X11Focus.h"
+#include "X11Frame.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWindow>
 
 using FormHelpers::setColours;
 using GameFonts::Weight;
@@ -83,6 +87,30 @@ AboutWindow::AboutWindow(QWidget *parent)
     m_exit->installEventFilter(this);
 
     web->setFocus(Qt::OtherFocusReason);
+
+    // The game behind is disabled while this window is up, but a window
+    // manager gives it the keyboard all the same when it is clicked or
+    // pointed at ; openbox instead parks the keyboard on a window of its own, which
+    // keepFocusWhileShown takes back from: handed
+    // straight back here, so Escape still closes this.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *focused) {
+        const QWindow *handle = windowHandle();
+        if (focused && isVisible() && handle && focused == handle->transientParent())
+            holdKeyboard();
+    });
+}
+
+void AboutWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    keepFocusWhileShown(*this);
+    keepPlaceTrue(*this);
+}
+
+void AboutWindow::holdKeyboard()
+{
+    activateWindow();
+    takeFocusFromNobodyOrUs(*this);
 }
 
 void AboutWindow::showCentred()

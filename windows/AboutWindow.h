@@ -26,9 +26,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void holdKeyboard();
+
     QLabel *m_exit = nullptr;
     bool m_closedSaid = false;
 };

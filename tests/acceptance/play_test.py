@@ -87,6 +87,17 @@ class PlayTest(game_case.GameCase):
                          "no Last Score before the first game")
         self.assertTrue(view.button("Start").is_default, "Start is the default button")
 
+    def test_the_window_opens_in_the_middle_of_the_screen_frame_and_all(self):
+        if self.desktop.wayland:
+            self.skipTest("a Wayland compositor places the main window itself")
+        left, top, width, height = self.desktop.frame_geometry(self.window)
+        screen_width, screen_height = self.desktop.screen_size()
+        middle = (left + width / 2, top + height / 2)
+        self.log(f"the window with its frame at {left},{top} {width}x{height}, its middle {middle}")
+        # Half a pixel either way where the sizes are odd.
+        self.assertLessEqual(abs(middle[0] - screen_width / 2), 1, f"across: {middle}")
+        self.assertLessEqual(abs(middle[1] - screen_height / 2), 1, f"down: {middle}")
+
     def test_the_window_matches_its_desktop_entry(self):
         # Docks and task switchers pair a window with its menu entry by the
         # entry's StartupWMClass on X11, by its file name on Wayland.
@@ -286,7 +297,16 @@ class PlayTest(game_case.GameCase):
                     self.wait_for("the clock to run behind the About window",
                                   lambda v: int(v.figure("seconds")) < seconds)
 
-                self.desktop.point_into(window)
+                if not self.desktop.wayland:
+                    # A click on the disabled game behind it: the About window
+                    # keeps the keyboard, as a window holding its owner does,
+                    # and Escape still closes it.
+                    left, top, _, height = self.desktop.geometry(self.window)
+                    self.desktop.click(left + 4, top + height - 4)
+                    wait_until("the About window to keep the keyboard after a click on the game",
+                               lambda: self.desktop.focused_window() == window, timeout=5)
+                else:
+                    self.desktop.point_into(window)
                 self.tap("Escape")
                 wait_until("the About window to close on Escape",
                            lambda: not self.desktop.windows_of(self.process.pid, "^About Me$"))
@@ -294,14 +314,21 @@ class PlayTest(game_case.GameCase):
                 self.check_phase(phase)
 
     def test_boxes_and_the_about_window_open_over_the_game_wherever_it_stands(self):
-        if self.desktop.wayland:
+        if self.desktop.wayland and not self.desktop.knows_places:
             # A Wayland program has no say in where its windows open: sway
             # puts every new floating window in the middle of the screen,
             # tied to another or not.
-            self.skipTest("the compositor places the windows")
-        # The player has moved the game to a corner, far from the screen's
-        # middle where a box tied to nothing would open.
-        self.desktop.move_window(self.window, 0, 0)
+            self.skipTest("the compositor places the windows and tells nobody where")
+        if self.desktop.wayland:
+            # Nobody but the player moves a Wayland window. GNOME's
+            # compositor opens the game near the screen's top left corner,
+            # far from its middle, which tells a box placed over the game
+            # from one placed in the middle of the screen.
+            self.log(f"the game opened at {self.desktop.geometry(self.window)}")
+        else:
+            # The player has moved the game to a corner, far from the
+            # screen's middle where a box tied to nothing would open.
+            self.desktop.move_window(self.window, 0, 0)
         left, top, width, height = self.desktop.geometry(self.window)
         for opener, title, closer in (("F1", "Help", "Return"), ("F5", "About Me", "Escape")):
             with self.subTest(window=title):
@@ -311,6 +338,7 @@ class PlayTest(game_case.GameCase):
                                     lambda: next(iter(self.desktop.windows_of(self.process.pid, f"^{title}$")), None))
                 x, y, w, h = self.desktop.geometry(window)
                 self.log(f"{title} at {x},{y} {w}x{h}, the game at {left},{top} {width}x{height}")
+                self.desktop.screenshot_screen(os.path.join(game_case.output_dir(), f"over-the-game-{title}.png"))
                 # Closed before the check, so that the next window opens
                 # whatever this one showed.
                 self.desktop.point_into(window)
@@ -321,25 +349,134 @@ class PlayTest(game_case.GameCase):
                                 f"the {title} window's middle {centre} is over the game "
                                 f"({left},{top} {width}x{height})")
 
+    def test_accessible_places_match_the_screen(self):
+        # A screen reader's mouse review and a magnifier following the focus
+        # go where the accessible extents say: each window's must be where
+        # the display server has it, and each control inside its window.
+        if self.desktop.wayland and not self.desktop.knows_places:
+            self.skipTest("the compositor tells nobody where the windows stand")
+        windows = [("Klimbo!", self.window, self.view.frame)]
+        self.check_extents(*windows[0])
+        for opener, title, closer in (("F1", "Help", "Return"), ("F5", "About Me", "Escape")):
+            with self.subTest(window=title):
+                self.focus()
+                self.tap(opener)
+                window = wait_until(f"the {title} window",
+                                    lambda: next(iter(self.desktop.windows_of(self.process.pid, f"^{title}$")), None))
+                box = wait_until(f"the {title} window on the accessibility bus",
+                                 lambda: next((b for b in self.game.others() if b.window.name == title), None))
+                try:
+                    self.check_extents(title, window, box.window)
+                finally:
+                    self.desktop.point_into(window)
+                    self.tap(closer)
+                    wait_until(f"the {title} window to close",
+                               lambda: window not in self.desktop.windows_of(self.process.pid))
+
+    def check_extents(self, title, window, frame):
+        left, top, width, height = self.desktop.geometry(window)
+        # A Wayland program is never told where its windows stand: it gives
+        # places in the window's own coordinates, its corner at 0,0.
+        expected = (0, 0, width, height) if self.desktop.wayland else (left, top, width, height)
+        # Once the window manager has done placing it: the program hears of
+        # the last move a moment after the display server has made it.
+        try:
+            wait_until(f"the {title} window's accessible place",
+                       lambda: game_case.screen_reader.extents(frame.accessible) == expected, timeout=5)
+        except AssertionError:
+            pass  # the comparison below says how it differs
+        x, y, w, h = game_case.screen_reader.extents(frame.accessible)
+        self.log(f"{title}: on the screen at {left},{top} {width}x{height}, accessible at {x},{y} {w}x{h}")
+        self.assertEqual((x, y, w, h), expected, f"the {title} window's accessible place and size")
+        if self.desktop.wayland:
+            left, top = 0, 0
+        controls = [c for c in map(game_case.screen_reader.read, game_case.screen_reader.descendants(frame.accessible))
+                    if c.showing and c.role in ("push button", "label", "text", "menu bar", "panel", "filler")]
+        self.assertTrue(controls, f"the {title} window's controls")
+        for control in controls:
+            cx, cy, cw, ch = game_case.screen_reader.extents(control.accessible)
+            if cw <= 0 or ch <= 0:
+                continue
+            self.assertTrue(left <= cx and cx + cw <= left + width and top <= cy and cy + ch <= top + height,
+                            f"{control.role} {control.name!r} at {cx},{cy} {cw}x{ch} lies in the {title} window "
+                            f"({left},{top} {width}x{height})")
+
+    def test_the_games_own_title_bar_moves_the_window_and_closes_it_as_the_desktops_would(self):
+        reader = game_case.screen_reader
+        bars = [c for c in map(reader.read, reader.descendants(self.view.frame.accessible))
+                if c.description.startswith("Title bar")]
+        if not bars:
+            self.skipTest("the desktop draws the title bar, not the game")
+        if not self.desktop.knows_places:
+            self.skipTest("no pointer on this desktop's seat")
+        left, top, width, height = self.desktop.geometry(self.window)
+        grip = (left + width // 3, top + 8)
+        # Dragged by the title bar, as a player moves a window.
+        self.desktop.xdotool("mousemove", *grip, "mousedown", "1", "sleep", "0.1",
+                             *[arg for step in range(1, 11) for arg in
+                               ("mousemove", grip[0] + 20 * step, grip[1] + 15 * step, "sleep", "0.03")],
+                             "sleep", "0.1", "mouseup", "1")
+        self.desktop.forget_place(self.window)
+        moved = self.desktop.geometry(self.window)
+        self.log(f"dragged from {left},{top} to {moved[0]},{moved[1]}")
+        self.assertEqual((moved[0] - left, moved[1] - top), (200, 150), "the window follows the drag")
+        self.assertEqual(moved[2:], (width, height))
+
+        # A double click on the title bar of a window whose size is fixed
+        # does nothing.
+        left, top = moved[:2]
+        self.desktop.xdotool("mousemove", left + width // 3, top + 8, "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.5)
+        self.desktop.forget_place(self.window)
+        self.assertEqual(self.desktop.geometry(self.window), moved, "a double click changes nothing")
+
+        # Its close button asks first while a game runs, as the main
+        # window's own close does.
+        self.focus()
+        self.start()
+        # The close button is the bar's last, at its right end.
+        bx, by, bw, bh = reader.extents(bars[0].accessible)
+        self.assertTrue(bars[0].description.endswith("Close"), bars[0].description)
+        self.desktop.click(left + bx + bw - bh // 2 - 2, top + by + bh // 2)
+        window, box = self.wait_for_box("Exit")
+        self.assertEqual(box.text, "Are you sure you want to exit?")
+        self.tap("n")
+        wait_until("the exit question to close", lambda: window not in self.box_windows("Exit"))
+        self.read()
+        self.check_phase("running")
+        self.assertIsNone(self.process.poll(), "the game goes on")
+
     def test_the_keys_act_at_once_after_a_box_or_the_about_window_closes_by_keyboard(self):
         # The player's mouse rests away from the game: under a window manager
         # whose focus follows the mouse, nothing but the game itself can give
-        # its window the keyboard back.
-        for opener, title, closer in (("F1", "Help", "Return"), ("F5", "About Me", "Escape")):
+        # its window the keyboard back. The key right after the box is one
+        # short tap, as a player's next guess is: if the keyboard is not back
+        # yet, it is lost and the game never judges it.
+        self.start()
+        quit_key = self.desktop.quit_keys[-1]
+        for opener, title, closer in ((("F1",), "Help", "Return"), (("F5",), "About Me", "Escape"),
+                                      (quit_key, "Exit", "n")):
             with self.subTest(window=title):
-                self.tap(opener)
+                self.focus()
+                if self._guess_could_pass_unseen():
+                    self.pause_and_resume()
+                self.desktop.press(*opener)
                 window = wait_until(f"the {title} window",
                                     lambda: next(iter(self.desktop.windows_of(self.process.pid, f"^{title}$")), None))
                 self.desktop.pointer_away()
                 wait_until(f"the {title} window to have the keyboard", lambda: self.desktop.focused_window() == window)
                 self.tap(closer)
-                wait_until(f"the {title} window to close", lambda: window not in self.desktop.windows_of(self.process.pid))
-                self.hold("F2", lambda: self.read().button("Stop").enabled, f"F2 to start a game after {title}")
-                self.hold("F3", lambda: self.box_windows("Score"), "F3 to stop it")
-                report = next(iter(self.box_windows("Score")))
-                self.tap("Return")
-                wait_until("the report to close", lambda: report not in self.desktop.windows_of(self.process.pid))
-                self.wait_until_idle()
+                wait_until(f"the {title} window to close", lambda: window not in self.desktop.windows_of(self.process.pid),
+                           interval=0.01)
+                before = self.read()
+                seen = self._guess_signature(before)
+                present = int(before.figure("number"))
+                self.tap("Down")
+                after = self.wait_for(f"the game to judge the Down tapped right after {title} closed",
+                                      lambda v: self._guess_signature(v) != seen, timeout=5)
+                self.tally.guess("Lower", present, int(after.figure("number")))
+                self.check_phase("running")
+                self.check_figures(f"after the Down that followed {title}")
 
     def test_quitting_asks_first_while_a_game_runs(self):
         self.start()

@@ -68,7 +68,8 @@ class WindowManager:
     """How to start one window manager and how it hands out the focus."""
     command: list
     # Whether pointing into a window gives it the keyboard; with False the
-    # desktop clicks on the window's title instead (not needed yet).
+    # desktop clicks on the window's title bar instead, or, on a window
+    # without one, activates it as a task bar does.
     focus_follows_mouse: bool = True
     # Extra files or settings the manager needs, written into its own
     # config folder before it starts: {relative path: text}.
@@ -83,6 +84,13 @@ WINDOW_MANAGERS = {
     # Without its compositor: Xvfb has no GL for it. It keeps Ctrl+F4 for a
     # workspace switch, so only the desktop's quit key reaches a program.
     "xfwm4": WindowManager(["xfwm4", "--compositor=off", "--sm-client-disable"], quit_keys=(("ctrl", "q"),)),
+    # GNOME's window manager on X11, its focus following clicks as GNOME
+    # sets it up.
+    "mutter": WindowManager(["mutter", "--x11", "--replace", "--sm-disable"], focus_follows_mouse=False),
+    # Plasma's window manager on X11, with its own decorations (Breeze), its
+    # focus following clicks as Plasma sets it up. It keeps Ctrl+F4 for a
+    # switch to the fourth desktop, as xfwm4 does.
+    "kwin": WindowManager(["kwin_x11", "--replace"], focus_follows_mouse=False, quit_keys=(("ctrl", "q"),)),
 }
 
 
@@ -209,6 +217,7 @@ class TestDesktop:
         self.runtime_dir = os.path.join(self.scratch, "runtime")
         os.mkdir(self.runtime_dir, 0o700)
         self.server = BACKENDS[backend](self, screen)
+        self.screen = screen
         self._processes = []
         self.env = {name: value for name, value in os.environ.items() if not foreign(name)}
         self.env["XDG_RUNTIME_DIR"] = self.runtime_dir
@@ -376,11 +385,34 @@ class TestDesktop:
 
     def geometry(self, window):
         """The window's position on the screen and its size, in device pixels."""
-        values = {}
-        for line in self.xdotool("getwindowgeometry", "--shell", window).splitlines():
-            key, _, value = line.partition("=")
-            values[key] = int(value)
-        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+        # From the X server itself: xdotool counts the frame of a window
+        # manager that reparents (openbox, xfwm4) twice.
+        output = subprocess.run(["xwininfo", "-id", str(window)], env=self.env, capture_output=True, text=True,
+                                timeout=30, check=True).stdout
+        values = dict(re.findall(r"^\s*(Absolute upper-left [XY]|Width|Height):\s*(-?\d+)", output, re.MULTILINE))
+        return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]), int(values["Width"]),
+                int(values["Height"]))
+
+    def screen_size(self):
+        """The screen's width and height, in device pixels."""
+        width, height = self.screen.split("x")[:2]
+        return int(width), int(height)
+
+    def frame_extents(self, window):
+        """What the window manager draws around the window (left, right, top,
+        bottom), as it tells programs; nothing where it tells none."""
+        output = subprocess.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"], env=self.env,
+                                capture_output=True, text=True, timeout=30).stdout
+        values = re.findall(r"\d+", output.partition("=")[2])
+        return tuple(int(v) for v in values) if len(values) == 4 else (0, 0, 0, 0)
+
+    def frame_geometry(self, window):
+        """The window as the player sees it, the window manager's frame
+        included: its place on the screen and its size."""
+        left, top, width, height = self.geometry(window)
+        frame_left, frame_right, frame_top, frame_bottom = self.frame_extents(window)
+        return (left - frame_left, top - frame_top, width + frame_left + frame_right,
+                height + frame_top + frame_bottom)
 
     def move_window(self, window, x, y):
         """Moves a window as its player drags it, to the point of the screen
@@ -401,13 +433,25 @@ class TestDesktop:
         """Moves the pointer over the window, which gives it the keyboard
         under a focus-follows-mouse window manager. Without x and y, to its
         centre."""
-        if not self.window_manager.focus_follows_mouse:
-            raise DesktopError(f"{self.window_manager_name}: focus by click is not written yet")
         left, top, width, height = self.geometry(window)
         x = width // 2 if x is None else x
         y = height // 2 if y is None else y
         self.xdotool("mousemove", left + x, top + y)
+        if not self.window_manager.focus_follows_mouse and self.focused_window() != window:
+            self.focus_by_click(window)
         wait_until(f"window {window} to take the focus", lambda: self.focused_window() == window, timeout=timeout)
+
+    def focus_by_click(self, window):
+        """Under a window manager whose focus follows clicks: a click on the
+        window's title bar, which touches none of its controls; a window
+        without one is activated as a task bar does. The pointer goes back
+        where it was."""
+        left, top, width, _ = self.geometry(window)
+        title_bar = self.frame_extents(window)[2]
+        if title_bar < 8:
+            self.xdotool("windowactivate", window)
+            return
+        self.xdotool("mousemove", left + width // 2, top - title_bar // 2, "click", "1", "mousemove", "restore")
 
     def press(self, *keys):
         """Presses a key or a chord as a person does: down, a short hold so
@@ -448,6 +492,12 @@ class TestDesktop:
     def click(self, x, y):
         """A left click at a point of the screen, in device pixels."""
         self.xdotool("mousemove", x, y, "sleep", "0.1", "click", "1")
+
+    def screenshot_screen(self, path):
+        """The whole screen, frames and all."""
+        subprocess.run(["import", "-display", self.display, "-window", "root", path], env=self.env, check=True,
+                       timeout=60, capture_output=True)
+        return path
 
     def screenshot(self, window, path):
         """The window's own area as the display server shows it, without frame."""
@@ -518,7 +568,11 @@ class SwayServer(CompositorServer):
         config = os.path.join(scratch, "sway.conf")
         with open(config, "w") as text:
             text.write(f"output HEADLESS-1 resolution {self.width}x{self.height} position 0,0\n"
-                       "default_border normal\nfocus_follows_mouse no\n")
+                       "default_border normal\nfocus_follows_mouse no\n"
+                       # No X server of its own: the game is a Wayland client,
+                       # and the display numbers an Xwayland would take are
+                       # the other lanes' Xvfbs' to have.
+                       "xwayland disable\n")
         command = ["sway", "-c", config]
         if os.geteuid() == 0:
             os.chmod(scratch, 0o755)
@@ -590,6 +644,8 @@ class WaylandDesktop(TestDesktop):
     """A TestDesktop whose programs are Wayland clients."""
 
     wayland = True
+    # Whether geometry() can tell where a window stands.
+    knows_places = False
 
     # sway's tree ------------------------------------------------------------
 
@@ -709,3 +765,324 @@ class WaylandDesktop(TestDesktop):
 SwayServer.desktop_class = WaylandDesktop
 WestonServer.desktop_class = WaylandDesktop
 BACKENDS.update(sway=SwayServer, weston=WestonServer)
+
+
+# GNOME's compositor -----------------------------------------------------------
+#
+# mutter nested: GNOME's Wayland compositor showing its screen in one window
+# of an Xvfb of our own. Real keys and pointer moves sent to that window with
+# xdotool reach its Wayland clients as a seat's keyboard and pointer do, and
+# the X server photographs the whole composed screen. mutter lists its
+# windows to nobody: they are found over the accessibility bus by their
+# titles, and placed on the screen by the pointer, whose position in a
+# window the compositor tells the program (read from the program's Wayland
+# log).
+
+class NestedCompositorServer(CompositorServer):
+    """A Wayland compositor showing its screen in one window of an Xvfb of
+    our own, that window the whole X screen."""
+
+    # The compositor's name, for its log, and the title of its X window.
+    log_name = None
+    window_title = None
+    # Whether the compositor draws the windows' title bars itself.
+    decorates = False
+
+    def __init__(self, desktop, screen):
+        super().__init__(desktop, screen)
+        self.x_server = XvfbServer(desktop, screen)
+        self.name = f"wayland-{self.log_name}"
+
+    def start(self):
+        env = self.x_server.start()
+        env.pop("QT_QPA_PLATFORM")
+        self.display = os.path.join(self.desktop.runtime_dir, self.name)
+        # DISPLAY stays for xdotool and import; the programs are Wayland
+        # clients all the same.
+        return dict(env, WAYLAND_DISPLAY=self.name, QT_QPA_PLATFORM="wayland")
+
+    def command(self):
+        raise NotImplementedError
+
+    def start_input(self, env):
+        # After the buses: the compositor puts its interfaces on the session
+        # bus. It is no program under test: it stays off the accessibility bus.
+        compositor_env = dict(env, NO_AT_BRIDGE="1", **self.extra_env())
+        compositor_env.pop("WAYLAND_DISPLAY")
+        compositor_env.pop("QT_QPA_PLATFORM")
+        process = self.desktop.spawn(self.command(), env=compositor_env, log_name=self.log_name)
+
+        def screen_up():
+            if process.poll() is not None:
+                raise DesktopError(f"{self.log_name} exited at start; see {self.log_name}.log")
+            if not os.path.exists(self.display):
+                return None
+            tree = subprocess.run(["xwininfo", "-root", "-children"], env=env, capture_output=True,
+                                  text=True).stdout
+            found = re.search(r'^\s*(0x[0-9a-f]+) "' + self.window_title, tree, re.MULTILINE)
+            return found and int(found.group(1), 16)
+        window = wait_until(f"{self.log_name}'s screen", screen_up, timeout=30)
+        # Its window covers the X screen; with no X window manager the keys
+        # go where the pointer is, into it.
+        subprocess.run(["xdotool", "windowmove", str(window), "0", "0", "mousemove", str(self.width - 1),
+                        str(self.height - 1)], env=env, check=True, timeout=30)
+        self.window = window
+
+    def extra_env(self):
+        return {}
+
+
+class MutterNestedServer(NestedCompositorServer):
+    """GNOME's compositor, mutter, nested."""
+
+    log_name = "mutter"
+    window_title = 'mutter"'
+
+    def command(self):
+        return ["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={self.name}"]
+
+    def extra_env(self):
+        return {"MUTTER_DEBUG_DUMMY_MODE_SPECS": f"{self.width}x{self.height}"}
+
+
+class KWinNestedServer(NestedCompositorServer):
+    """Plasma's compositor, KWin, in its X11 window mode. It draws the
+    windows' title bars itself (Breeze). Debian installs kwin_wayland with
+    a file capability (to raise its own limits) that a container whose
+    bounding set lacks it refuses to execute; a copy without it runs the
+    same, under the same name, which KWin's own platform plugin insists on."""
+
+    log_name = "kwin"
+    window_title = "KDE Wayland Compositor"
+    decorates = True
+
+    def command(self):
+        program = shutil.which("kwin_wayland") or "kwin_wayland"
+        if not os.access(program, os.X_OK) or not _executable_here(program):
+            folder = os.path.join(self.desktop.scratch, "kwin")
+            os.makedirs(folder, exist_ok=True)
+            copy = os.path.join(folder, "kwin_wayland")
+            shutil.copyfile(program, copy)
+            os.chmod(copy, 0o755)
+            program = copy
+        return [program, f"--x11-display={self.x_server.display}", f"--socket={self.name}",
+                f"--width={self.width}", f"--height={self.height}", "--no-lockscreen", "--no-global-shortcuts"]
+
+
+def _executable_here(program):
+    """Whether this machine lets the program start at all (a file capability
+    beyond the bounding set makes execve fail with EPERM)."""
+    try:
+        subprocess.run([program, "--version"], capture_output=True, timeout=30)
+        return True
+    except PermissionError:
+        return False
+
+
+class NestedWaylandDesktop(WaylandDesktop):
+    """A TestDesktop under a nested compositor (see NestedCompositorServer):
+    mutter or KWin."""
+
+    # How far apart the pointer looks for a window: half the smallest box.
+    PROBE_STEP = 48
+    knows_places = True
+
+
+    def launch(self, command, extra_env=None, log_name="game"):
+        # The program's Wayland requests and events in its log: its app id,
+        # its windows' titles and surfaces, where the pointer is in them.
+        self._logs = getattr(self, "_logs", {})
+        process = super().launch(command, dict(extra_env or {}, WAYLAND_DEBUG="client"), log_name)
+        self._logs[process.pid] = os.path.join(self.output_dir, f"{log_name}.log")
+        return process
+
+    # Windows over the accessibility bus --------------------------------------
+
+    def _applications(self, pid=None):
+        import pyatspi
+        desktop = pyatspi.Registry.getDesktop(0)
+        found = []
+        for index in range(desktop.childCount):
+            application = desktop.getChildAtIndex(index)
+            if application is not None and (pid is None or application.get_process_id() == int(pid)):
+                found.append(application)
+        return found
+
+    def _top_levels(self, pid=None):
+        import pyatspi
+        from pyatspi import Atspi
+        self._ids = getattr(self, "_ids", {})
+        self._windows = getattr(self, "_windows", {})
+        found = []
+        for application in self._applications(pid):
+            Atspi.Accessible.clear_cache(application)
+            for index in range(application.childCount):
+                window = application.getChildAtIndex(index)
+                if window is None or pyatspi.STATE_SHOWING not in window.getState().getStates():
+                    continue
+                key = (application.get_process_id(), window.path)
+                number = self._ids.setdefault(key, len(self._ids) + 1)
+                self._windows[number] = (window, application.get_process_id())
+                found.append((number, window))
+        return found
+
+    def windows_of(self, pid=None, name=None):
+        return [number for number, window in self._top_levels(pid)
+                if name is None or re.search(name, window.name or "")]
+
+    def window_name(self, window):
+        return next((w.name or "" for number, w in self._top_levels() if number == window), "")
+
+    def focused_window(self):
+        import pyatspi
+        return next((number for number, window in self._top_levels()
+                     if pyatspi.STATE_ACTIVE in window.getState().getStates()), None)
+
+    def _log_of(self, window):
+        _, pid = self._windows[window]
+        with open(self._logs[pid], errors="replace") as text:
+            return text.read()
+
+    def window_class(self, window):
+        """The app id the program gave the compositor for its window."""
+        ids = re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', self._log_of(window))
+        return ids[-1] if ids else None
+
+    # Where a window is -------------------------------------------------------
+
+    def _surface_of(self, window, log):
+        """The Wayland surface of a window, by its title."""
+        accessible, _ = self._windows[window]
+        surfaces = dict(re.findall(r"xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)",
+                                   log))
+        toplevels = dict(re.findall(r"xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)", log))
+        by_toplevel = {toplevel: surfaces.get(xdg) for xdg, toplevel in toplevels.items()}
+        titled = re.findall(r'xdg_toplevel@(\d+)\.set_title\("((?:[^"\\]|\\.)*)"\)', log)
+        matching = [by_toplevel.get(toplevel) for toplevel, title in titled if title == accessible.name]
+        return matching[-1] if matching else None
+
+    def geometry(self, window):
+        """The window's place and size on the screen. The pointer sweeps the
+        screen until the compositor tells the program it is in the window,
+        then goes back over that stretch point by point: at the first point
+        inside, the screen position less the position in the window is the
+        window's corner. Kept until the window moves."""
+        self._places = getattr(self, "_places", {})
+        accessible, _ = self._windows[window]
+        box = accessible.queryComponent().getExtents(0)
+        if window in self._places:
+            return (*self._places[window], box.width, box.height)
+        step = max(8, min(self.PROBE_STEP, box.width // 2, box.height // 2))
+        points = [(x, y) for y in range(step // 2, self.server.height, step)
+                  for x in range(step // 2, self.server.width, step)]
+        try:
+            for first in range(0, len(points), 64):
+                stretch = points[first:first + 64]
+                mark = self._log_mark(window)
+                moves = []
+                for x, y in stretch:
+                    moves += ["mousemove", x, y, "sleep", "0.005"]
+                self.xdotool(*moves, "sleep", "0.1")
+                if not self._pointer_positions(window, mark):
+                    continue
+                # Halved until one point is left that the window hears.
+                while len(stretch) > 1:
+                    half = stretch[:len(stretch) // 2]
+                    self.pointer_away()
+                    mark = self._log_mark(window)
+                    moves = []
+                    for x, y in half:
+                        moves += ["mousemove", x, y, "sleep", "0.005"]
+                    self.xdotool(*moves, "sleep", "0.1")
+                    stretch = half if self._pointer_positions(window, mark) else stretch[len(half):]
+                (x, y), = stretch
+                self.pointer_away()
+                mark = self._log_mark(window)
+                self.xdotool("mousemove", x, y)
+                inside = wait_until("the program to hear of the pointer",
+                                    lambda: self._pointer_positions(window, mark), timeout=2, interval=0.02)
+                local_x, local_y = inside[0]
+                self._places[window] = (x - round(local_x), y - round(local_y))
+                return (*self._places[window], box.width, box.height)
+        finally:
+            self.pointer_away()
+        raise DesktopError(f"window {window} is nowhere on the screen")
+
+    def _log_mark(self, window):
+        return len(self._log_of(window))
+
+    def _pointer_positions(self, window, mark):
+        """Where in the window the program heard the pointer since mark."""
+        log = self._log_of(window)
+        surface = self._surface_of(window, log)
+        if surface is None:
+            return []
+        current = None
+        found = []
+        event = re.compile(r"wl_pointer@\d+\.(enter|leave|motion)\(([^)]*)\)")
+        for offset, match in ((m.start(), m) for m in event.finditer(log)):
+            kind, args = match.group(1), [a.strip() for a in match.group(2).split(",")]
+            if kind == "enter":
+                current = args[1].removeprefix("wl_surface@")
+                position = (float(args[2]), float(args[3]))
+            elif kind == "leave":
+                current = None
+                continue
+            else:
+                position = (float(args[1]), float(args[2]))
+            if offset >= mark and current == surface:
+                found.append(position)
+        return found
+
+    def move_window(self, window, x, y):
+        raise DesktopError("a Wayland program cannot move its windows; the player drags them")
+
+    def forget_place(self, window):
+        getattr(self, "_places", {}).pop(window, None)
+
+    def point_into(self, window, x=None, y=None, timeout=10):
+        """A click on the window's own title bar, which the game draws here,
+        gives it the keyboard; a window without one (the About window) has
+        it from the compositor when it opens."""
+        if self.focused_window() != window:
+            left, top, width, _ = self.geometry(window)
+            # On the compositor's title bar, above the window's contents,
+            # where it draws one.
+            self.xdotool("mousemove", left + width // 2, top - 12 if self.server.decorates else top + 8, "click", "1")
+            self.pointer_away()
+        wait_until(f"window {window} to take the focus", lambda: self.focused_window() == window, timeout=timeout)
+
+    def pointer_away(self):
+        self.xdotool("mousemove", self.server.width - 1, self.server.height - 1)
+
+    def xdotool(self, *args, check=True):
+        return TestDesktop.xdotool(self, *args, check=check)
+
+    def click(self, x, y):
+        TestDesktop.click(self, x, y)
+
+    def key_down(self, key):
+        self.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.xdotool("keyup", key)
+
+    def press(self, *keys):
+        TestDesktop.press(self, *keys)
+
+    def screenshot_screen(self, path):
+        subprocess.run(["import", "-display", self.server.x_server.display, "-window", "root", path], env=self.env,
+                       check=True, timeout=60, capture_output=True)
+        return path
+
+    def screenshot(self, window, path):
+        left, top, width, height = self.geometry(window)
+        self.screenshot_screen(path)
+        subprocess.run(["convert", path, "-crop", f"{width}x{height}+{left}+{top}", "+repage", path], check=True,
+                       timeout=60, capture_output=True)
+        return path
+
+
+BACKENDS.update(mutter_wayland=MutterNestedServer, kwin_wayland=KWinNestedServer)
+MutterNestedServer.desktop_class = NestedWaylandDesktop
+KWinNestedServer.desktop_class = NestedWaylandDesktop

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Klimbo! developers
+#include "X11Frame.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QGuiApplication>
+#include <QThread>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// A window manager answers at once; one that is busy is not waited for long,
+// as the window then opens a little off the middle rather than late.
+constexpr int answerWaitMs = 250;
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
+    std::free(reply);
+    return value;
+}
+
+bool windowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t wanted)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+        nullptr);
+    if (!reply)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+    bool found = false;
+    for (int i = 0; i < count && !found; ++i)
+        found = atoms[i] == wanted;
+    std::free(reply);
+    return found;
+}
+
+// left, right, top, bottom, as the window manager sets them
+bool readExtents(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extents, QMargins &margins)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    if (!reply)
+        return false;
+    const bool there = reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
+                       xcb_get_property_value_length(reply) == 4 * 4;
+    if (there) {
+        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        margins = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    std::free(reply);
+    return there;
+}
+
+} // namespace
+
+QMargins frameMarginsBeforeShow(QWidget &window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return {};
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
+    if (request == XCB_NONE || extents == XCB_NONE || !windowManagerSupports(connection, root, request))
+        return {};
+    // The window with its type and hints set, as the window manager will
+    // see it when it is shown.
+    const auto target = static_cast<xcb_window_t>(window.winId());
+    QMargins margins;
+    if (readExtents(connection, target, extents, margins))
+        return margins;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = target;
+    message.type = request;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+    QElapsedTimer waited;
+    waited.start();
+    while (!readExtents(connection, target, extents, margins)) {
+        if (waited.elapsed() > answerWaitMs)
+            return {};
+        QThread::msleep(5);
+    }
+    return margins;
+}
+
+namespace {
+
+// The frame comes with the window manager's first answers to the mapping.
+constexpr int frameWaitMs = 2000;
+
+class FrameWatch final : public QObject {
+public:
+    FrameWatch(QWidget &window, void (*placeFramed)(QWidget &)) : QObject(&window), m_place(placeFramed)
+    {
+        window.installEventFilter(this);
+        QTimer::singleShot(frameWaitMs, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        const bool news = event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+                          event->type() == QEvent::Show || event->type() == QEvent::UpdateRequest;
+        if (news && m_place && window->isVisible() && window->frameGeometry().size() != window->size()) {
+            auto place = std::exchange(m_place, nullptr);
+            // After the toolkit has finished with this event.
+            QTimer::singleShot(0, window, [window, place] { place(*window); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void (*m_place)(QWidget &);
+};
+
+} // namespace
+
+void onceFrameKnown(QWidget &window, void (*placeFramed)(QWidget &))
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    new FrameWatch(window, placeFramed);
+}
+
+namespace {
+
+constexpr int placeWatchMs = 2000;
+constexpr int placeCheckMs = 100;
+
+// Where the X server has the window's top left corner, on the screen.
+bool serverPlace(QWidget &window, QPoint &place)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t *reply = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, static_cast<xcb_window_t>(window.winId()), root, 0, 0),
+        nullptr);
+    if (!reply)
+        return false;
+    place = QPoint(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return true;
+}
+
+} // namespace
+
+void keepPlaceTrue(QWidget &window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *timer = new QTimer(&window);
+    timer->setInterval(placeCheckMs);
+    QObject::connect(timer, &QTimer::timeout, &window, [&window] {
+        QPoint place;
+        if (!window.isVisible() || !serverPlace(window, place))
+            return;
+        const qreal ratio = window.devicePixelRatioF();
+        const QPoint logical(qRound(place.x() / ratio), qRound(place.y() / ratio));
+        // Only a place plainly wrong: under a scale factor the two differ
+        // by the rounding of a pixel, which is no wrong place.
+        if ((window.geometry().topLeft() - logical).manhattanLength() > 2)
+            window.setGeometry(QRect(logical, window.size()));
+    });
+    QTimer::singleShot(placeWatchMs, timer, &QObject::deleteLater);
+    timer->start();
+}
