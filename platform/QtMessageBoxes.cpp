@@ -5,6 +5,7 @@
 #include "FocusReturn.h"
 #include "TitleBar.h"
 #include "Transient.h"
+#include "X11Frame.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -72,6 +73,7 @@ MessageAnswer QtMessageBoxes::ask(const Message &message)
     if (!returnTo)
         returnTo = m_owner;
     makeTransientFor(box, m_owner);
+    keepPlaceTrue(box);
     const int answer = box.exec();
     giveBackFocus(returnTo);
     switch (answer) {

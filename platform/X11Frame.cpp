@@ -183,9 +183,10 @@ void keepPlaceTrue(QWidget &window)
             return;
         const qreal ratio = window.devicePixelRatioF();
         const QPoint logical(qRound(place.x() / ratio), qRound(place.y() / ratio));
-        // Only a place plainly wrong: under a scale factor the two differ
-        // by the rounding of a pixel, which is no wrong place.
-        if ((window.geometry().topLeft() - logical).manhattanLength() > 2)
+        // Under a scale factor the two differ by the rounding of a pixel,
+        // which is no wrong place; unscaled, a pixel off is (evilwm's border).
+        const int slack = ratio == 1.0 ? 0 : 2;
+        if ((window.geometry().topLeft() - logical).manhattanLength() > slack)
             window.setGeometry(QRect(logical, window.size()));
     });
     QTimer::singleShot(placeWatchMs, timer, &QObject::deleteLater);

@@ -24,6 +24,7 @@ void onceFrameKnown(QWidget &window, void (*placeFramed)(QWidget &));
 // server's for the window's first moments on the screen. A window manager
 // that frames a borderless window without telling it of the frame's move
 // (openbox) leaves the toolkit believing the window at the screen's corner,
-// and every accessible place in it wrong; the window is then told its true
-// place, which the toolkit takes in at once. On X11 only.
+// and every accessible place in it wrong (evilwm leaves a box's place one
+// border's width off); the window is then told its true place, which the toolkit
+// takes in at once. On X11 only.
 void keepPlaceTrue(QWidget &window);
