@@ -5,12 +5,16 @@
 #include "DesktopSession.h"
 #include "KlimboGame.h"
 #include "OutsideDestroyWatch.h"
+#include "SoundServerEnvironment.h"
 #include "TitleBar.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // The environment is settled while the program has one thread; the
+    // toolkit's threads start with the application object.
+    SoundServerEnvironment::lendZeroCookieIfNoneExists();
     DesktopSession::expectOne();
     QApplication app(argc, argv);
     DesktopSession::opened();
