@@ -7,6 +7,7 @@
 #include "OutsideDestroyWatch.h"
 #include "SoundServerEnvironment.h"
 #include "TitleBar.h"
+#include "ToolkitRuntimeFolder.h"
 
 #include <QApplication>
 
@@ -16,7 +17,9 @@ int main(int argc, char *argv[])
     // toolkit's threads start with the application object.
     SoundServerEnvironment::lendZeroCookieIfNoneExists();
     DesktopSession::expectOne();
+    ToolkitRuntimeFolder runtimeFolder;
     QApplication app(argc, argv);
+    runtimeFolder.removeIfMadeForUs();
     DesktopSession::opened();
     QApplication::setApplicationName(QStringLiteral("Klimbo!"));
     QApplication::setApplicationVersion(QStringLiteral(KLIMBO_VERSION));
