@@ -115,7 +115,8 @@ for line in lines:
             runtime_changes.append(line.split("(")[0].split()[-1])
         else:
             faults.append("a change to the file system: " + line)
-    if planted and planted in line:
+    # A name without a folder is looked up in the folder the game was started from.
+    if planted and (planted in line or re.search(r'\b(open|openat)\((AT_FDCWD, )?"[^/]', line)):
         faults.append("looked in the folder it was started from: " + line)
 
 kinds = {}
