@@ -69,7 +69,9 @@ class WindowManager(game_case.GameCase):
         # Without a window manager nobody hands out the keyboard; the game
         # plays on all the same.
         shown = int(self.read().figure("seconds"))
-        self.wait_for("the clock to tick on", lambda view: int(view.figure("seconds")) < shown, timeout=5)
+        since = time.monotonic()
+        self.wait_for("the clock to tick on", lambda view: int(view.figure("seconds")) <= shown - 2, timeout=5)
+        self.assertLess(time.monotonic() - since, 3.5, "the clock kept its second")
         self.desktop.restart_window_manager()
         self.log(f"{name} started again")
         self.focus()
@@ -94,6 +96,8 @@ class Buses(game_case.GameCase):
                 os.killpg(process.pid, signal.SIGKILL)
                 process.wait(10)
         self.log("the session and accessibility buses killed")
+        time.sleep(0.5)
+        self.assertIsNone(self.process.poll(), "the game ended with its buses")
         scratch = self.desktop.scratch
         first = self.clock_area(os.path.join(scratch, "before.png"))
         time.sleep(1.5)
