@@ -6,14 +6,21 @@
 #include "KlimboGame.h"
 #include "OutsideDestroyWatch.h"
 #include "ShortcutKeyEcho.h"
+#include "SoundServerEnvironment.h"
 #include "TitleBar.h"
+#include "ToolkitRuntimeFolder.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // The environment is settled while the program has one thread; the
+    // toolkit's threads start with the application object.
+    SoundServerEnvironment::lendZeroCookieIfNoneExists();
     DesktopSession::expectOne();
+    ToolkitRuntimeFolder runtimeFolder;
     QApplication app(argc, argv);
+    runtimeFolder.removeIfMadeForUs();
     DesktopSession::opened();
     QApplication::setApplicationName(QStringLiteral("Klimbo!"));
     QApplication::setApplicationVersion(QStringLiteral(KLIMBO_VERSION));

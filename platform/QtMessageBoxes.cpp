@@ -3,6 +3,7 @@
 #include "QtMessageBoxes.h"
 
 #include "FocusReturn.h"
+#include "ScreenFit.h"
 #include "TitleBar.h"
 #include "Transient.h"
 #include "X11Frame.h"
@@ -67,6 +68,7 @@ MessageAnswer QtMessageBoxes::ask(const Message &message)
     QMessageBox box;
     prepare(box, message);
     TitleBar::fitWhereNeeded(box);
+    ScreenFit::fitWhenShown(box, m_owner);
     // The About window may be the one in front when a game times out behind
     // it; the keyboard goes back there then.
     QPointer<QWidget> returnTo = QApplication::activeWindow();

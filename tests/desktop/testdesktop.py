@@ -358,6 +358,16 @@ class TestDesktop:
         env.update(extra_env or {})
         return self.spawn(command, env=env, log_name=log_name)
 
+    def processes_of(self, program):
+        """The running processes this desktop started of that program (its
+        file name), for a test that makes one of them fail."""
+        return [process for process in self._processes
+                if os.path.basename(process.args[0]) == program and process.poll() is None]
+
+    def restart_window_manager(self):
+        """Starts the window manager again, after a test has killed it."""
+        self._start_window_manager()
+
     def forget(self, process):
         if process in self._processes:
             self._processes.remove(process)

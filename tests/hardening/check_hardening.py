@@ -5,7 +5,8 @@
 Usage: check_hardening.py KLIMBO_BINARY COMPILE_COMMANDS_JSON
 
 hardening-check must find PIE, the strong stack protector, RELRO and
-immediate binding. Its fortify check can only see fortified calls where the
+immediate binding, and fortified functions ("yes", or "yes" with "some
+protected functions found" where unfortifiable calls sit beside them). Its fortify check can only see fortified calls where the
 compiler knew a buffer's size; a program whose copies all go through the C++
 library shows none and is reported as "only unprotected functions found".
 That answer is taken only together with proof from the compile commands that
@@ -15,6 +16,7 @@ Control-flow protection is not asked for: Debian 12's own start files carry
 no CET marking, so no program linked here can have it.
 """
 import json
+import re
 import subprocess
 import sys
 
@@ -34,7 +36,7 @@ for line in required:
 fortify = [l.strip() for l in report.stdout.splitlines() if l.strip().startswith("Fortify Source functions:")]
 if not fortify:
     faults.append("hardening-check said nothing about fortify")
-elif fortify[0] != "Fortify Source functions: yes":
+elif not re.fullmatch(r"Fortify Source functions: yes( \(some protected functions found\))?", fortify[0]):
     if "only unprotected functions found" not in fortify[0]:
         faults.append(fortify[0])
     with open(commands_file) as f:

@@ -3,7 +3,7 @@
 """The game keeps its promises: it talks to nothing but the display, the
 accessibility bus and the desktop's sound server, and writes no file.
 
-Usage: check_promises.py KLIMBO_BINARY [--sound-server]
+Usage: check_promises.py KLIMBO_BINARY [--sound-server [PLANTED_FOLDER]] [--runtime unset|missing]
 
 Plays a short game and then a whole one to its time-out, whose last five
 seconds beep, in a private X server under strace, through the keyboard as a
@@ -11,49 +11,72 @@ player would, with a home folder of its own that starts empty; then reads
 every socket, connection and file opening the program made. With
 --sound-server a private sound server with a silent output runs in the
 session, and each of the five beeps must reach it; without one, nothing
-may try to reach a sound server.
+may try to reach a sound server. With a PLANTED_FOLDER the game is started
+from that folder, which holds a library of the name the beep loads that
+leaves a mark when it runs: it must never run, and the game must look for
+nothing in that folder.
+
+With --runtime the game starts with no runtime folder named, or with one
+named that does not exist. The toolkit makes that folder (mode 0700) while
+the application object is built, and the game takes it away again at once:
+that one folder, made and removed, is the only change allowed, and it must
+be gone at the end.
 """
 import os
 import re
 import shutil
 import sys
+import pwd
 import tempfile
-import time
 
 import session
+import sound_server
 
 binary = sys.argv[1]
-with_server = "--sound-server" in sys.argv[2:]
+options = sys.argv[2:]
+with_server = "--sound-server" in options
+planted = None
+if with_server and options.index("--sound-server") + 1 < len(options) \
+        and not options[options.index("--sound-server") + 1].startswith("--"):
+    planted = os.path.abspath(options[options.index("--sound-server") + 1])
+runtime_mode = options[options.index("--runtime") + 1] if "--runtime" in options else None
 scratch = tempfile.mkdtemp(prefix="klimbo-promises-")
 trace = os.path.join(scratch, "trace")
 home = os.path.join(scratch, "home")
 server_log = os.path.join(scratch, "sound-server.log")
 os.mkdir(home, 0o700)
+temporary = os.path.join(scratch, "tmp")
+os.mkdir(temporary)
+marker = os.path.join(scratch, "the planted library ran")
+# What the game is started with in front of it: a folder to start from, the
+# runtime folder taken away.
+wrapper = []
+extra_env = {"HOME": home}
+if planted:
+    wrapper = ["env", "-C", planted]
+    extra_env["KLIMBO_PLANTED_MARKER"] = marker
+made_runtime = None
+if runtime_mode == "unset":
+    wrapper = ["env", "-u", "XDG_RUNTIME_DIR"]
+    # The toolkit's stand-in goes into the temporary folder: a private one.
+    extra_env["TMPDIR"] = temporary
+    made_runtime = os.path.join(temporary, "runtime-" + pwd.getpwuid(os.getuid()).pw_name)
+elif runtime_mode == "missing":
+    made_runtime = os.path.join(scratch, "no-such-runtime")
+    extra_env["XDG_RUNTIME_DIR"] = made_runtime
+elif runtime_mode is not None:
+    sys.exit("--runtime takes unset or missing")
 
 
 def start_sound_server(desktop):
-    """In the desktop's runtime folder, where a session's sound server lives;
-    stopped with the desktop."""
-    # Its own home: the server writes its cookie and state there, not ours.
-    server_home = os.path.join(scratch, "server-home")
-    os.mkdir(server_home, 0o700)
-    env = {"PATH": "/usr/bin:/bin", "HOME": server_home, "XDG_RUNTIME_DIR": desktop.runtime_dir}
-    server = desktop.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-level=info",
-                            "--log-target=file:" + server_log, "-L", "module-native-protocol-unix",
-                            "-L", "module-null-sink"], env=env)
-    socket_path = os.path.join(desktop.runtime_dir, "pulse", "native")
-    deadline = time.monotonic() + 30
-    while not os.path.exists(socket_path):
-        if server.poll() is not None or time.monotonic() > deadline:
-            raise session.SessionFailed("the sound server did not start")
-        time.sleep(0.1)
+    sound_server.start(desktop, os.path.join(scratch, "server-home"), server_log)
 
 
 try:
     status, display, runtime = session.play(
-        ["strace", "-f", "-qq", "-e", "trace=socket,connect,open,openat,creat,rename,renameat,renameat2,"
-         "unlink,unlinkat,mkdir,mkdirat,truncate", "-o", trace, binary],
-        {"HOME": home}, to_time_out=True, before_launch=start_sound_server if with_server else None)
+        wrapper + ["strace", "-f", "-qq", "-e", "trace=socket,connect,open,openat,creat,rename,renameat,renameat2,"
+                   "unlink,unlinkat,mkdir,mkdirat,rmdir,truncate", "-o", trace, binary],
+        extra_env, to_time_out=runtime_mode is None, before_launch=start_sound_server if with_server else None)
 except session.SessionFailed as failure:
     sys.exit(str(failure))
 sound_socket = os.path.join(runtime, "pulse", "native")
@@ -73,6 +96,7 @@ if with_server:
     allowed_sockets.append(r'"%s"' % re.escape(sound_socket))
 writing = re.compile(r"O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|O_APPEND")
 calls = 0
+runtime_changes = []
 for line in lines:
     if "resumed>" in line or "+++" in line or "---" in line:
         continue
@@ -86,8 +110,14 @@ for line in lines:
         # /dev/zero: the all-zero cookie the sound server's client reads.
         if not re.search(r'"/dev/null"|"/dev/zero"|"/dev/shm/', line):
             faults.append("a file opened for writing: " + line)
-    elif re.search(r"\b(rename|renameat2?|unlink|unlinkat|mkdir|mkdirat|truncate)\(", line) and " = 0" in line:
-        faults.append("a change to the file system: " + line)
+    elif re.search(r"\b(rename|renameat2?|unlink|unlinkat|mkdir|mkdirat|rmdir|truncate)\(", line) and " = 0" in line:
+        if made_runtime and re.search(r'\b(mkdir\("%s", 0700|rmdir\("%s"\))' % ((re.escape(made_runtime),) * 2), line):
+            runtime_changes.append(line.split("(")[0].split()[-1])
+        else:
+            faults.append("a change to the file system: " + line)
+    # A name without a folder is looked up in the folder the game was started from.
+    if planted and (planted in line or re.search(r'\b(open|openat)\((AT_FDCWD, )?"[^/]', line)):
+        faults.append("looked in the folder it was started from: " + line)
 
 kinds = {}
 for line in lines:
@@ -104,6 +134,14 @@ if calls == 0 or not any("X11-unix" in l for l in connections):
 left_in_home = [os.path.relpath(os.path.join(d, f), home) for d, dirs, files in os.walk(home) for f in dirs + files]
 if left_in_home:
     faults.append("the home folder is no longer empty: %s" % left_in_home)
+if made_runtime:
+    print("the runtime folder %s: %s" % (made_runtime, runtime_changes or "untouched"))
+    if runtime_changes not in ([], ["mkdir", "rmdir"]):
+        faults.append("the runtime folder was %s" % runtime_changes)
+    if os.path.lexists(made_runtime):
+        faults.append("the runtime folder was left behind: " + made_runtime)
+if planted and os.path.lexists(marker):
+    faults.append("the library planted in the folder the game was started from ran")
 if with_server:
     # The server names every stream it plays; each beep is one.
     played = [l for l in open(server_log) if "Created input" in l and "bell" in l]

@@ -4,9 +4,10 @@
 
 Usage: check_no_desktop.py KLIMBO_BINARY
 
-Two starts: with neither an X display nor a Wayland compositor named, and
-with the Wayland platform asked for where no compositor runs. Neither may
-abort (a core file, the toolkit's advice to reinstall).
+Three starts: with neither an X display nor a Wayland compositor named, with
+the Wayland platform asked for where no compositor runs, and with a display
+platform asked for that does not exist, which is what the message must then
+blame. None may abort (a core file, the toolkit's advice to reinstall).
 """
 import os
 import resource
@@ -17,6 +18,7 @@ import tempfile
 
 binary = sys.argv[1]
 NEEDED = "Klimbo! needs a desktop session"
+NO_PLATFORM = 'Klimbo! could not start: there is no display platform "nonexistent"'
 
 runtime = tempfile.mkdtemp(prefix="klimbo-nodesktop-")
 os.chmod(runtime, 0o700)
@@ -24,9 +26,12 @@ base = {name: value for name, value in os.environ.items()
         if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE")}
 # A fresh runtime folder: no compositor's socket can be in it.
 base["XDG_RUNTIME_DIR"] = runtime
+# Each start, and what its message must say.
 cases = {
-    "no display at all": dict(base, DISPLAY="", WAYLAND_DISPLAY=""),
-    "Wayland asked for, no compositor": dict(base, QT_QPA_PLATFORM="wayland"),
+    "no display at all": (dict(base, DISPLAY="", WAYLAND_DISPLAY=""), NEEDED),
+    "Wayland asked for, no compositor": (dict(base, QT_QPA_PLATFORM="wayland"), NEEDED),
+    # A display is there: only the platform is wrong.
+    "a platform that does not exist": (dict(base, DISPLAY=":0", QT_QPA_PLATFORM="nonexistent"), NO_PLATFORM),
 }
 
 
@@ -37,7 +42,7 @@ def no_core_file():
 
 faults = []
 try:
-    for name, env in cases.items():
+    for name, (env, said) in cases.items():
         try:
             run = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=30,
                                  preexec_fn=no_core_file, stdin=subprocess.DEVNULL)
@@ -47,8 +52,10 @@ try:
         print(f"--- {name}: exit status {run.returncode}\n{run.stderr}", end="")
         if run.returncode != 1:
             faults.append(f"{name}: exit status {run.returncode}, not 1")
-        if NEEDED not in run.stderr:
-            faults.append(f"{name}: no word that a desktop session is needed")
+        if said not in run.stderr:
+            faults.append(f"{name}: not the message {said!r}")
+        if said != NEEDED and NEEDED in run.stderr:
+            faults.append(f"{name}: blames the display")
         if "Reinstalling" in run.stderr:
             faults.append(f"{name}: the toolkit's advice to reinstall")
 finally:
