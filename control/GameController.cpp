@@ -90,7 +90,9 @@ void GameController::togglePause()
 void GameController::stopGame()
 {
     m_countdown.stop();
+    m_reporting = true;
     m_reports.reportGame();
+    m_reporting = false;
     m_rules.resetGame();
     hideMarkers();
     m_view.setCaption(Control::lblScore, QStringLiteral("0"));

@@ -56,6 +56,9 @@ public:
     void releaseGuessFocus();
 
     bool isRunning() const { return m_countdown.isActive(); }
+    // The end-of-game report is up: the game is over, its figures not yet
+    // cleared from the window.
+    bool isReporting() const { return m_reporting; }
     const GameState &state() const { return m_state; }
     const LastGame &lastGame() const { return m_lastGame; }
     const QTimer &countdownTimer() const { return m_countdown; }
@@ -87,4 +90,5 @@ private:
     QTimer m_countdown;
     // One poll of the game keys after each change of their state (tmrGetKey).
     QTimer m_keyPoll;
+    bool m_reporting = false;
 };

@@ -7,7 +7,10 @@
 #include "Transient.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
 
@@ -42,6 +45,21 @@ QMessageBox::Icon iconFor(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Whether a box ever had the keyboard: only then does the keyboard go back
+// to the game when it closes.
+class ActivationWatch final : public QObject {
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 void QtMessageBoxes::prepare(QMessageBox &box, const Message &message)
@@ -72,8 +90,20 @@ MessageAnswer QtMessageBoxes::ask(const Message &message)
     if (!returnTo)
         returnTo = m_owner;
     makeTransientFor(box, m_owner);
+    // With another program in front (a game that times out while the player
+    // is elsewhere), the box does not take the keyboard from it: it asks
+    // for the player's attention and waits to be gone to.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
+        box.setAttribute(Qt::WA_ShowWithoutActivating);
+        QTimer::singleShot(0, &box, [&box] { QApplication::alert(&box); });
+    }
+    ActivationWatch activation;
+    box.installEventFilter(&activation);
+    if (m_beforeShowing)
+        m_beforeShowing();
     const int answer = box.exec();
-    giveBackFocus(returnTo);
+    if (activation.seen)
+        giveBackFocus(returnTo);
     switch (answer) {
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
     case QMessageBox::Yes: return MessageAnswer::Yes;

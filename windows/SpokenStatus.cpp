@@ -77,6 +77,14 @@ void SpokenStatus::say(News news, const QString &text)
         m_settle.start();
 }
 
+void SpokenStatus::flush()
+{
+    if (!m_settle.isActive())
+        return;
+    m_settle.stop();
+    speak();
+}
+
 void SpokenStatus::speak()
 {
     QString text = m_game;

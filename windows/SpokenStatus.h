@@ -34,6 +34,8 @@ public:
     explicit SpokenStatus(QWidget *host);
 
     void say(News news, const QString &text);
+    // Speaks what is waiting to settle now, before a box takes the screen.
+    void flush();
 
 private:
     void speak();
