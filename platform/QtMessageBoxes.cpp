@@ -8,9 +8,9 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QTimer>
 
 namespace {
 
@@ -60,6 +60,27 @@ protected:
     }
 };
 
+// Shows the box without taking the keyboard, asks for attention, and waits
+// for its answer with the owner disabled, so nothing behind it acts.
+int waitUnobtrusively(QMessageBox &box, QWidget *owner)
+{
+    const QPointer<QWidget> disabled = owner && owner->isEnabled() ? owner : nullptr;
+    const QPointer<QWidget> focused = disabled ? disabled->focusWidget() : nullptr;
+    if (disabled)
+        disabled->setEnabled(false);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::exit);
+    box.show();
+    QApplication::alert(&box);
+    const int answer = loop.exec();
+    if (disabled) {
+        disabled->setEnabled(true);
+        if (focused)
+            focused->setFocus(Qt::OtherFocusReason);
+    }
+    return answer;
+}
+
 } // namespace
 
 void QtMessageBoxes::prepare(QMessageBox &box, const Message &message)
@@ -83,6 +104,17 @@ MessageAnswer QtMessageBoxes::ask(const Message &message)
 {
     QMessageBox box;
     prepare(box, message);
+    // With another program in front (a game that times out while the player
+    // is elsewhere), the box does not take the keyboard from it: it asks
+    // for the player's attention and waits to be gone to. The toolkit hands
+    // the keyboard to every modal window it shows, so this box is not modal:
+    // the window it belongs to is disabled instead while it waits. (Set
+    // before anything makes the box's window, which takes it when made.)
+    const bool away = QGuiApplication::applicationState() != Qt::ApplicationActive;
+    if (away) {
+        box.setAttribute(Qt::WA_ShowWithoutActivating);
+        box.setWindowModality(Qt::NonModal);
+    }
     TitleBar::fitWhereNeeded(box);
     // The About window may be the one in front when a game times out behind
     // it; the keyboard goes back there then.
@@ -90,18 +122,11 @@ MessageAnswer QtMessageBoxes::ask(const Message &message)
     if (!returnTo)
         returnTo = m_owner;
     makeTransientFor(box, m_owner);
-    // With another program in front (a game that times out while the player
-    // is elsewhere), the box does not take the keyboard from it: it asks
-    // for the player's attention and waits to be gone to.
-    if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
-        box.setAttribute(Qt::WA_ShowWithoutActivating);
-        QTimer::singleShot(0, &box, [&box] { QApplication::alert(&box); });
-    }
     ActivationWatch activation;
     box.installEventFilter(&activation);
     if (m_beforeShowing)
         m_beforeShowing();
-    const int answer = box.exec();
+    const int answer = away ? waitUnobtrusively(box, m_owner) : box.exec();
     if (activation.seen)
         giveBackFocus(returnTo);
     switch (answer) {

@@ -178,7 +178,7 @@ void TestGameKeys::theWindowDescribesItsKeys()
 {
     WindowHarness h(unequalNeighbours);
     const QString keys = QAccessible::queryAccessibleInterface(&h.window)->text(QAccessible::Description);
-    for (const char *key : {"F2", "Enter", "Up", "Down", "Space", "F4", "F3", "F6", "F1", "F5", "Ctrl+Q"})
+    for (const char *key : {"F2", "Up", "Down", "Space", "F4", "F3", "F6", "F1", "F5", "Ctrl+Q"})
         QVERIFY2(keys.contains(QLatin1String(key)), key);
 }
 

@@ -81,11 +81,11 @@ WrappingButton *makeButton(const char *name, const QString &caption, QRect geome
     return button;
 }
 
-// Where a screen reader finds the keys: the window's description.
+// Where a screen reader finds the keys: the window's description, read
+// after its title each time the window comes to the front, so it is short.
 const QString keysDescription = QStringLiteral(
-    "Keys: F2 or Enter starts a game. Up guesses higher, Down lower, Space banks the score. "
-    "F4 pauses and resumes, F3 stops. F6 says the seconds left, the scores and the lit rung. "
-    "F1 help, F5 about, Ctrl+Q or Ctrl+F4 exits.");
+    "Keys: F2 start, Up higher, Down lower, Space bank, F4 pause, F3 stop, F6 time and scores, "
+    "F1 help, F5 about, Ctrl+Q exit.");
 
 } // namespace
 

@@ -6,6 +6,7 @@ of the window as it is at that moment, read over the accessibility bus."""
 
 import os
 import re
+import subprocess
 import time
 
 import game_case
@@ -15,6 +16,14 @@ from orca_listener import Orca
 NEWS = re.compile(r"^(Go\. \d\.|\d\. (Right|Wrong)\. (Score|Banked\. Total) \d+\.|Banked\. Total \d+\.)$")
 STATUS = re.compile(r"(No game running\. |Paused\. )?\d+ seconds? left\. Score \d+\. Total \d+\. Rung \d+\.")
 KEY_ECHOES = {"space"}
+COUNTDOWN = ["5 seconds.", "4 seconds.", "3 seconds.", "2 seconds.", "1 second."]
+# News and the box it causes, pressed together: the news is heard first.
+# (what, keys, the news heard, the box's title, its answer)
+NEWS_BEFORE_BOX = [
+    ("a bank, then Stop", ["key", "space", "key", "F3"], "Banked. Total {total}.", "(Your score is [0-9]+|Score)",
+     "OK"),
+    ("Ctrl+Q", ["key", "ctrl+q"], "Paused.", "Exit", "No"),
+]
 # After a Tab from the window, the focus is on this button; each case is a
 # game key pressed there.
 TAB_CASES = [("Up", "Higher"), ("Down", "Lower"), ("space", "bank"), ("Down", "Lower"), ("Up", "Higher")]
@@ -156,6 +165,80 @@ class ListeningKeysTest(game_case.GameCase):
         self.desktop.xdotool("keydown", "Insert", "key", "KP_Enter", "KP_Enter", "keyup", "Insert")
         time.sleep(1.5)
         self.log(f"the status bar command: Orca said {self.orca.said_since(mark)!r}")
+
+
+    def test_news_comes_before_its_box(self):
+        for what, keys, news, title, answer in NEWS_BEFORE_BOX:
+            with self.subTest(what=what):
+                if not self.read().button("Stop").enabled:
+                    self.start()
+                while self.tally.current == 0:
+                    number = int(self.read().figure("number"))
+                    self.guess("Up" if number < 5 else "Down")
+                mark = self.orca.mark()
+                self.desktop.xdotool(*keys)
+                window = wait_until(f"a box titled {title!r}", lambda: next(iter(self.box_windows(title)), None))
+                box = wait_until("the box on the accessibility bus",
+                                 lambda: next((b for b in self.game.others() if b.buttons), None))
+                first_line = box.text.split("\n")[0]
+                said = self.orca.wait_to_say_something(lambda w: first_line in w, mark, f"the box {first_line!r}")
+                words = news.format(total=self.tally.current + self.tally.total)
+                said = self.orca.wait_to_say(words, mark) if words not in said else said
+                self.log(f"{what}: Orca said {said!r}")
+                box_at = next(i for i, w in enumerate(said) if first_line in w)
+                self.assertLess(said.index(words), box_at, f"{words!r} before the box: {said}")
+                self.answer(box, answer, window)
+                if answer == "OK":
+                    self.tally = type(self.tally)()
+                    self.wait_until_idle()
+
+
+
+class ListeningAwayTest(ListeningKeysTest):
+    """A game that runs out while the player is in another program. Played
+    where the window manager leaves the keyboard where it is when a window
+    opens: evilwm gives it to every new window, whoever asks."""
+
+    def test_a_time_out_behind_another_program(self):
+        # Another program's window in front of the game, under the pointer
+        # of a focus-follows-mouse desktop: the game runs out behind it.
+        self.start()
+        other = self.desktop.spawn(["xmessage", "-geometry", "400x200+0+0", "another program"],
+                                   log_name="other-program")
+        self.addCleanup(lambda: (other.terminate(), other.wait()))
+        other_window = wait_until("the other program's window",
+                                  lambda: next(iter(self.desktop.windows_of(None, "^xmessage$")), None), timeout=15)
+        self.desktop.point_into(other_window, 20, 20)
+        mark = self.orca.mark()
+        report = "(Your score is [0-9]+|Score)"
+        window = wait_until("the report", lambda: next(iter(self.box_windows(report)), None), timeout=75)
+        time.sleep(1.0)
+        said = self.orca.said_since(mark)
+        self.log(f"while in another program: Orca said {said!r}")
+        self.log(f"focus on {self.desktop.focused_window()}: other {other_window}, game {self.window}, report {window}")
+        self.assertEqual(self.desktop.focused_window(), other_window, "the other program keeps the keyboard")
+        self.assertEqual([w for w in said if w in COUNTDOWN or NEWS.match(w)], [], "no news from the game")
+        state = subprocess.run(["xprop", "-id", str(window), "_NET_WM_STATE"], env=self.desktop.env,
+                               capture_output=True, text=True).stdout
+        self.log(f"the report's window state: {state.strip()}")
+        self.assertIn("_NET_WM_STATE_DEMANDS_ATTENTION", state, "the report asks for attention")
+        # Typed into the other program, the keys do not answer the report.
+        self.desktop.xdotool("type", "xyz")
+        self.desktop.xdotool("key", "Return")
+        time.sleep(0.5)
+        self.assertIn(window, self.box_windows(report), "the report is still up")
+        # Gone to, the report takes its answer and the game is idle again.
+        box = wait_until("the report on the accessibility bus",
+                         lambda: next((b for b in self.game.others() if b.buttons), None))
+        # A player goes to it with a click.
+        self.answer(box, "OK", window)
+        self.wait_until_idle()
+
+
+
+# The cases of the class above are its own, not a second run of the others.
+for _name in [n for n in dir(ListeningKeysTest) if n.startswith("test_")]:
+    setattr(ListeningAwayTest, _name, None)
 
 
 if __name__ == "__main__":
