@@ -12,6 +12,7 @@
 #include "WindowHarness.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -59,6 +60,8 @@ private slots:
     void theStatusKeyAndWhereAmISayTheStateNow();
     void theStatusKeySaysTheReportsScoreWhileItIsUp();
     void theWindowDescribesItsKeys();
+    void menuItemsGiveTheirShortcutsAsAccelerators_data();
+    void menuItemsGiveTheirShortcutsAsAccelerators();
 };
 
 void TestGameKeys::aGameKeyOnAFocusedButtonIsOneAction_data()
@@ -180,6 +183,38 @@ void TestGameKeys::theWindowDescribesItsKeys()
     const QString keys = QAccessible::queryAccessibleInterface(&h.window)->text(QAccessible::Description);
     for (const char *key : {"F2", "Up", "Down", "Space", "F4", "F3", "F6", "F1", "F5", "Ctrl+Q"})
         QVERIFY2(keys.contains(QLatin1String(key)), key);
+}
+
+void TestGameKeys::menuItemsGiveTheirShortcutsAsAccelerators_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("binding");
+    QTest::newRow("Start") << "mnuStart" << "Start" << ";;F2";
+    QTest::newRow("Stop") << "mnuStop" << "Stop" << ";;F3";
+    QTest::newRow("Pause") << "mnuPause" << "Pause" << ";;F4";
+    QTest::newRow("Exit, by the first of its keys") << "mnuExit" << "Exit" << ";;Ctrl+F4";
+    QTest::newRow("Help") << "mnuSubHelp" << "Help" << ";;F1";
+    QTest::newRow("About") << "mnuAbout" << "About" << ";;F5";
+}
+
+void TestGameKeys::menuItemsGiveTheirShortcutsAsAccelerators()
+{
+    // A screen reader speaks the third part of a binding, the accelerator;
+    // the toolkit's own menu items give the shortcut as the first.
+    QFETCH(QString, item);
+    QFETCH(QString, name);
+    QFETCH(QString, binding);
+    WindowHarness h(unequalNeighbours);
+    auto *action = h.window.findChild<QAction *>(item);
+    QVERIFY(action);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(action);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::MenuItem);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QAccessibleActionInterface *actions = accessible->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{binding});
 }
 
 QTEST_MAIN(TestGameKeys)

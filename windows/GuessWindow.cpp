@@ -9,6 +9,7 @@
 #include "GameController.h"
 #include "GameFonts.h"
 #include "GameRules.h"
+#include "MenuItemAccessibility.h"
 #include "PictureBox.h"
 #include "Pictures.h"
 #include "QtKeyState.h"
@@ -268,6 +269,7 @@ void GuessWindow::arrangeForScreenReaders(QWidget *client)
 
 void GuessWindow::createMenus()
 {
+    MenuItemAccessibility::registerAccessibility();
     auto addMenuItem = [this](QMenu *menu, Control control, const char *name, const QString &caption,
                             const QKeySequence &shortcut) {
         QAction *action = menu->addAction(caption);

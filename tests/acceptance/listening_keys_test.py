@@ -17,6 +17,8 @@ NEWS = re.compile(r"^(Go\. \d\.|\d\. (Right|Wrong)\. (Score|Banked\. Total) \d+\
 STATUS = re.compile(r"(No game running\. |Paused\. )?\d+ seconds? left\. Score \d+\. Total \d+\. Rung \d+\.")
 KEY_ECHOES = {"space"}
 COUNTDOWN = ["5 seconds.", "4 seconds.", "3 seconds.", "2 seconds.", "1 second."]
+# Keys that walk a menu, and what Orca says of the item each one reaches.
+MENU_CASES = [(["key", "alt+e"], "Help F1."), (["key", "Down"], "About F5.")]
 # News and the box it causes, pressed together: the news is heard first.
 # (what, keys, the news heard, the box's title, its answer)
 NEWS_BEFORE_BOX = [
@@ -166,6 +168,18 @@ class ListeningKeysTest(game_case.GameCase):
         time.sleep(1.5)
         self.log(f"the status bar command: Orca said {self.orca.said_since(mark)!r}")
 
+
+    def test_menu_items_say_their_shortcuts(self):
+        # Once the window has settled in front: a menu opened while the
+        # window manager is still activating the new window closes again.
+        time.sleep(1.5)
+        for keys, words in MENU_CASES:
+            with self.subTest(keys=keys):
+                mark = self.orca.mark()
+                self.desktop.xdotool(*keys)
+                said = self.orca.wait_to_say(words, mark)
+                self.log(f"{' '.join(keys[1::2])}: Orca said {said!r}")
+        self.desktop.xdotool("key", "Escape", "key", "Escape")
 
     def test_news_comes_before_its_box(self):
         for what, keys, news, title, answer in NEWS_BEFORE_BOX:
