@@ -19,9 +19,9 @@
 // countdown, the keyboard poll and the question before closing. It owns the
 // game's values (GameState and LastGame), the rules and reports that work on
 // them, and the two timers; the window, the message boxes, the beeper, the
-// keyboard and the random source are lent to it. It adds no flag of its own:
-// a game is running exactly while the countdown timer is active, and idle and
-// paused are told apart by what the window shows.
+// keyboard and the random source are lent to it. A game is running exactly
+// while the countdown timer is active, and idle and paused are told apart by
+// what the window shows; its one flag says that the end-of-game report is up.
 class GameController : public QObject, private GameListener {
     Q_OBJECT
 
