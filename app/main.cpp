@@ -31,6 +31,7 @@ int main(int argc, char *argv[])
     DesktopServices services;
     KlimboGame game(services.boxes, services.random, services.beeper);
     services.boxes.setOwner(&game.window());
+    services.boxes.setBeforeShowing([&game] { game.window().beforeBox(); });
     TitleBar::fitWhereNeeded(game.window());
     OutsideDestroyWatch destroyWatch(game.window());
     app.installNativeEventFilter(&destroyWatch);

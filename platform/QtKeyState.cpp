@@ -20,6 +20,11 @@ int indexOf(GameKey key)
 
 } // namespace
 
+bool QtKeyState::isGameKey(int qtKey)
+{
+    return qtKey == Qt::Key_Up || qtKey == Qt::Key_Down || qtKey == Qt::Key_Space;
+}
+
 bool QtKeyState::programInFront() const
 {
     return QGuiApplication::focusWindow() != nullptr;
@@ -63,6 +68,13 @@ QtKeyState::TrackedKey *QtKeyState::trackedKeyFor(int qtKey)
 
 void QtKeyState::track(const QKeyEvent &event)
 {
+    if (event.key() == statusKey && !event.isAutoRepeat()) {
+        const bool press = event.type() == QEvent::KeyPress;
+        if (press && !m_statusKeyDown)
+            emit statusAsked();
+        m_statusKeyDown = press;
+        return;
+    }
     TrackedKey *key = trackedKeyFor(event.key());
     if (!key || event.isAutoRepeat())
         return;
@@ -84,4 +96,5 @@ void QtKeyState::releaseAll()
 {
     for (TrackedKey &key : m_keys)
         key.state.down = false;
+    m_statusKeyDown = false;
 }

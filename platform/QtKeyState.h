@@ -20,12 +20,22 @@ class QtKeyState final : public QObject, public KeyStateSource {
 public:
     using QObject::QObject;
 
+    // The key that asks for the state of the game in words, F6: no desktop,
+    // window manager or screen reader takes it, and the game's other keys
+    // are F1 to F5.
+    static constexpr int statusKey = Qt::Key_F6;
+
+    // Up, Down and Space: while a game runs they are the game's alone.
+    static bool isGameKey(int qtKey);
+
     bool programInFront() const override;
     KeyState queryKey(GameKey key) override;
 
 signals:
     // A game key went down or up: the moment for a poll.
     void keyChanged();
+    // The status key went down, in any window of the program.
+    void statusAsked();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -44,4 +54,7 @@ private:
     void releaseAll();
 
     std::array<TrackedKey, 3> m_keys{};
+    // Held down, the status key speaks once; its events on their way to the
+    // parent widgets are not new presses either.
+    bool m_statusKeyDown = false;
 };

@@ -182,7 +182,6 @@ private slots:
     void ctrlF4AsksWithARealBoxWhileRunning_data();
     void ctrlF4AsksWithARealBoxWhileRunning();
     void arrowKeysAndSpacePlayFromAnyWidget();
-    void spaceOnAFocusedPauseButtonBanksAndPauses();
     void clickingAGuessButtonLeavesTheFocusOffTheButtons_data();
     void clickingAGuessButtonLeavesTheFocusOffTheButtons();
     void newsComingFasterThanSpeechIsSaidOnceMerged();
@@ -764,23 +763,6 @@ void TestWindow::arrowKeysAndSpacePlayFromAnyWidget()
     sendKey(QEvent::KeyPress, false, pressedAt + 1200);
     QTRY_COMPARE(s.guessCount, 4);
     sendKey(QEvent::KeyRelease, false, pressedAt + 1300);
-}
-
-void TestWindow::spaceOnAFocusedPauseButtonBanksAndPauses()
-{
-    WindowHarness h(unequalNeighbours);
-    QVERIFY(h.active);
-    h.controller->startGame();
-    h.controller->guessHigher(); // 100 on the current score
-    auto *pause = h.find<QPushButton>("cmdPause");
-    QTest::mouseClick(pause, Qt::LeftButton);
-    QTest::mouseClick(pause, Qt::LeftButton);
-    QVERIFY(h.controller->isRunning());
-    QCOMPARE(QApplication::focusWidget(), pause);
-
-    press(Qt::Key_Space, pause);
-    QCOMPARE(h.controller->state().totalScore, 100);
-    QVERIFY(!h.controller->isRunning());
 }
 
 void TestWindow::clickingAGuessButtonLeavesTheFocusOffTheButtons_data()

@@ -11,9 +11,12 @@
 #include "GameFonts.h"
 #include "GameRules.h"
 #include "GameState.h"
+#include "MenuItemAccessibility.h"
 #include "PictureBox.h"
 #include "Pictures.h"
+#include "QtKeyState.h"
 #include "SpokenStatus.h"
+#include "StatusReport.h"
 #include "Transient.h"
 #include "Twips.h"
 #include "WrappingButton.h"
@@ -21,12 +24,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 using FormHelpers::autoSize;
 using FormHelpers::makeLabel;
@@ -79,6 +84,12 @@ WrappingButton *makeButton(const char *name, const QString &caption, QRect geome
     return button;
 }
 
+// Where a screen reader finds the keys: the window's description, read
+// after its title each time the window comes to the front, so it is short.
+const QString keysDescription = QStringLiteral(
+    "Keys: F2 start, Up higher, Down lower, Space bank, F4 pause, F3 stop, F6 time and scores, "
+    "F1 help, F5 about, Ctrl+Q exit.");
+
 } // namespace
 
 GuessWindow::GuessWindow(QWidget *parent)
@@ -88,6 +99,7 @@ GuessWindow::GuessWindow(QWidget *parent)
     setObjectName(QStringLiteral("frmGuess"));
     setWindowTitle(QStringLiteral("Klimbo!"));
     setFont(GameFonts::windowDefault());
+    setAccessibleDescription(keysDescription);
     createControls();
     createMenus();
     // The client area is fixed; the menu bar comes on top of it.
@@ -246,10 +258,22 @@ void GuessWindow::arrangeForScreenReaders(QWidget *client)
 
     // Last, after everything the window shows.
     m_spoken = new SpokenStatus(client);
+
+    // The label of the place where the focus rests during a game, so that
+    // where-am-I there says the state of the game. It is the buddy of that
+    // place, which makes it its label for assistive technology; hidden, it
+    // is neither seen nor met in a review of the window, and not being the
+    // focus, a screen reader does not speak it each time it changes.
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
+    m_statusLabel->setBuddy(client);
+    m_statusLabel->hide();
+    refreshStatus();
 }
 
 void GuessWindow::createMenus()
 {
+    MenuItemAccessibility::registerAccessibility();
     auto addMenuItem = [this](QMenu *menu, Control control, const char *name, const QString &caption,
                             const QKeySequence &shortcut) {
         QAction *action = menu->addAction(caption);
@@ -314,6 +338,76 @@ void GuessWindow::attach(GameController &controller)
             &GameController::showHelp);
 
     controller.load();
+    guardGameKeys();
+    refreshStatus();
+}
+
+void GuessWindow::guardGameKeys()
+{
+    // The menu bar and its menus keep their keys: a player who went there
+    // with Alt or F10 opens and walks the menus with the arrows.
+    installEventFilter(this);
+    for (QWidget *widget : findChildren<QWidget *>())
+        if (widget->window() == this && widget != menuBar())
+            widget->installEventFilter(this);
+}
+
+bool GuessWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The key state has heard the key already (it filters the whole
+    // application, before any widget): while a game runs, Space, Up and
+    // Down are a bank and two guesses, not also a press of the focused
+    // button or a step of the focus to the next one.
+    const bool keyEvent = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (keyEvent && m_controller && m_controller->isRunning()
+        && QtKeyState::isGameKey(static_cast<QKeyEvent *>(event)->key())) {
+        event->accept();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QString GuessWindow::statusText() const
+{
+    using StatusReport::Moment;
+    if (!m_controller)
+        return {};
+    Moment moment = Moment::idle;
+    if (m_controller->isReporting())
+        moment = Moment::reporting;
+    else if (m_controller->isRunning())
+        moment = Moment::running;
+    else if (widgetFor(Control::cmdStop)->isEnabled())
+        moment = Moment::paused;
+    return QString::fromStdString(StatusReport::describe(m_controller->state(), moment));
+}
+
+void GuessWindow::speakStatus()
+{
+    refreshStatus();
+    announce(News::game, statusText());
+}
+
+void GuessWindow::beforeBox()
+{
+    refreshStatus();
+    m_spoken->flush();
+}
+
+void GuessWindow::scheduleStatusRefresh()
+{
+    if (m_statusRefreshDue)
+        return;
+    m_statusRefreshDue = true;
+    QTimer::singleShot(0, this, &GuessWindow::refreshStatus);
+}
+
+void GuessWindow::refreshStatus()
+{
+    m_statusRefreshDue = false;
+    const QString text = statusText();
+    if (m_statusLabel->accessibleName() != text)
+        m_statusLabel->setAccessibleName(text);
 }
 
 void GuessWindow::showCentred()
@@ -346,6 +440,7 @@ void GuessWindow::openAbout()
 
 void GuessWindow::setControlEnabled(Control control, bool enabled)
 {
+    scheduleStatusRefresh();
     if (QAction *action = actionFor(control)) {
         action->setEnabled(enabled);
         return;
@@ -366,6 +461,7 @@ void GuessWindow::showControl(Control control, bool shown)
 
 void GuessWindow::setCaption(Control control, const QString &text)
 {
+    scheduleStatusRefresh();
     if (QAction *action = actionFor(control)) {
         action->setText(text);
         return;
@@ -382,6 +478,7 @@ void GuessWindow::setCaption(Control control, const QString &text)
 
 void GuessWindow::lightRung(int ladderPoints)
 {
+    scheduleStatusRefresh();
     for (int index = 0; index < ladderRungs; ++index) {
         const bool lit = index * GameRules::rungStep == ladderPoints;
         setTextColour(m_rungs[index], lit ? litRungColour : unlitRungColour);
@@ -393,6 +490,10 @@ void GuessWindow::lightRung(int ladderPoints)
 
 void GuessWindow::announce(News news, const QString &text)
 {
+    // Not while the player is in another program: the game's keys do not
+    // act there either, and the status key tells the state on return.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
     m_spoken->say(news, text);
 }
 

@@ -43,6 +43,15 @@ public:
     // Disables this window and opens the About window in front of it.
     void openAbout();
 
+    // The state of the game in words, as the status key says it: the seconds
+    // left, the scores and the lit rung, or the report's score while it is up.
+    QString statusText() const;
+    // Says statusText() to a screen reader, without moving the focus.
+    void speakStatus();
+    // A box is about to open over the game: the news it follows goes out
+    // first, and the words where-am-I reads are brought up to date.
+    void beforeBox();
+
 signals:
     // The window has agreed to close: the program ends with it.
     void closed();
@@ -50,6 +59,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls();
@@ -65,9 +75,17 @@ private:
     // Where the keyboard focus goes when the button holding it is disabled,
     // so it never lands on a button that Space or Enter would press.
     void restFocus();
+    // Keeps the game keys from the window's own widgets while a game runs.
+    void guardGameKeys();
+    // The words a screen reader's where-am-I reads where the focus rests,
+    // kept current on the next turn of the event loop after any change.
+    void scheduleStatusRefresh();
+    void refreshStatus();
 
     GameController *m_controller = nullptr;
     QWidget *m_focusRest = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    bool m_statusRefreshDue = false;
     SpokenStatus *m_spoken = nullptr;
     std::map<Control, QWidget *> m_widgets;
     std::map<Control, QAction *> m_actions;

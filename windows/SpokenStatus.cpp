@@ -159,6 +159,14 @@ void SpokenStatus::wordsRead()
     m_readAtNews = m_gameNews;
 }
 
+void SpokenStatus::flush()
+{
+    if (!m_settle.isActive())
+        return;
+    m_settle.stop();
+    speak();
+}
+
 void SpokenStatus::speak()
 {
     const QString text = merged();

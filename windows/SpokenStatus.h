@@ -43,6 +43,8 @@ public:
     explicit SpokenStatus(QWidget *host);
 
     void say(News news, const QString &text);
+    // Speaks what is waiting to settle now, before a box takes the screen.
+    void flush();
 
     // The words of the last news told, as the notification's label holds them.
     QString lastTold() const;
