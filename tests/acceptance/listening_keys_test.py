@@ -4,7 +4,6 @@ Tab has put the focus on a button, each game key is one action, heard as its
 news alone; the status key and the screen reader's where-am-I say the state
 of the window as it is at that moment, read over the accessibility bus."""
 
-import os
 import re
 import subprocess
 import time
@@ -144,10 +143,7 @@ class ListeningKeysTest(game_case.GameCase):
             self.assertIn(f"Game over. {box.title}.", said)
         self.answer(box, "OK", window)
         self.wait_until_idle()
-        heard = self.orca.utterances()[whole:]
-        path = os.path.join(self.desktop.output_dir, "heard-game-with-tab.txt")
-        with open(path, "w") as file:
-            file.writelines(f"{stamp} {words}\n" for stamp, words in heard)
+        heard, _ = self.orca.keep_heard(whole, "heard-game-with-tab.txt")
         self.log(f"a whole game with Tab: {[w for _, w in heard]!r}")
 
     def test_status_key_and_where_am_i_at_each_moment(self):

@@ -3,7 +3,6 @@
 game, and after every step what it said is checked against what the window
 shows. The player's keys never move the focus to hear any of it."""
 
-import os
 import re
 import time
 
@@ -154,10 +153,7 @@ class ListeningTest(game_case.GameCase):
         self.answer(box, "OK", first)
         self.wait_until_idle()
 
-        heard = self.orca.utterances()[whole_game:]
-        path = os.path.join(self.desktop.output_dir, "heard-game.txt")
-        with open(path, "w") as file:
-            file.writelines(f"{stamp} {words}\n" for stamp, words in heard)
+        heard, path = self.orca.keep_heard(whole_game, "heard-game.txt")
         self.log(f"a whole game heard in {time.monotonic() - began:.1f} s; {len(heard)} utterances in {path}")
         # Nothing told twice, late or early, and nothing the game did not do.
         said = [words for _, words in heard]

@@ -139,6 +139,16 @@ class Orca:
             found.append((start.group(1), text[:ending.start()] if ending else text))
         return found
 
+    def keep_heard(self, since, name):
+        """Writes the utterances from index since on into name in the
+        desktop's output folder, a line each with its time stamp; returns
+        them and the file's path."""
+        heard = self.utterances()[since:]
+        path = os.path.join(self.desktop.output_dir, name)
+        with open(path, "w") as file:
+            file.writelines(f"{stamp} {words}\n" for stamp, words in heard)
+        return heard, path
+
     def _log_lines(self, pattern):
         if not os.path.exists(self.log_path):
             return []

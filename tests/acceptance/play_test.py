@@ -499,10 +499,12 @@ class PlayTest(game_case.GameCase):
         window, box = self.wait_for_box("Exit")
         self.click(box.buttons["Yes"], window)
         # A report would hold the program open until answered; no box of any
-        # kind may come up on the way out.
+        # kind may come up on the way out. Every box has a title: a window
+        # read without one (the nested Wayland lanes find windows over the
+        # accessibility bus) is one already being taken down.
         def ended():
             titles = [self.desktop.window_name(w) for w in self.desktop.windows_of(self.process.pid)]
-            self.assertFalse([t for t in titles if t not in ("Klimbo!", "Exit")], "a box on the way out")
+            self.assertFalse([t for t in titles if t not in ("Klimbo!", "Exit", "")], "a box on the way out")
             return self.process.poll() is not None
         wait_until("the program to end on Yes", ended, timeout=30)
         self.assertEqual(self.process.returncode, 0)

@@ -20,7 +20,7 @@ from testdesktop import stop_process  # noqa: E402
 # How late a tick may be seen: the readings between two ticks take their
 # own time. A server's hang holds a sound client for many seconds.
 TICK_SLACK = 0.8
-# The minute from F2 to the report, and what a loaded machine may add.
+# What a loaded machine may add to the game's length, from F2 to the report.
 REPORT_SLACK = 3.0
 
 
@@ -67,7 +67,7 @@ class SoundServerFaults(game_case.GameCase):
         key_delay = None
         # The report's title follows the guesses made.
         while not self.box_windows(self.tally.end_report().title):
-            self.assertLess(time.monotonic() - started, 60 + 30,
+            self.assertLess(time.monotonic() - started, game_case.GAME_SECONDS + 30,
                             f"no report; the clock showed {[(round(t - started, 1), s) for t, s in ticks[-6:]]}")
             shown = clock.name
             # A game that does not answer the screen reader shows no tick.
@@ -92,7 +92,7 @@ class SoundServerFaults(game_case.GameCase):
         self.assertFalse(pending, "the clock never reached the faults")
         self.assertLessEqual(max(l for _, l in late), TICK_SLACK, f"a tick came late: {late}")
         self.assertLess(key_delay, 1.0, "a key waited")
-        self.assertLess(report_after, 60 + REPORT_SLACK, "the report was late")
+        self.assertLess(report_after, game_case.GAME_SECONDS + REPORT_SLACK, "the report was late")
         report = self.tally.end_report()
         window, box = self.wait_for_box(report.title)
         self.check_report(box, report)
