@@ -4,6 +4,7 @@
 #include "DesktopServices.h"
 #include "DesktopSession.h"
 #include "KlimboGame.h"
+#include "RasterOnly.h"
 #include "OutsideDestroyWatch.h"
 #include "TitleBar.h"
 
@@ -12,6 +13,7 @@
 int main(int argc, char *argv[])
 {
     DesktopSession::expectOne();
+    RasterOnly::chooseBeforeStart();
     QApplication app(argc, argv);
     DesktopSession::opened();
     QApplication::setApplicationName(QStringLiteral("Klimbo!"));
