@@ -5,7 +5,7 @@
 // the X server (XTEST), as a keyboard's would be, timed until the last
 // rectangle of the repaint it causes reaches the window (DAMAGE).
 //
-//   bench_keys --window 0xW [--pid PID] [--presses N] [--settle MS] [--learn MS]
+//   bench_keys --window 0xW [--pid PID]... [--presses N] [--settle MS] [--learn MS]
 //
 // First it watches the window for --learn milliseconds without touching it:
 // a rectangle drawn again and again then (a running clock) is drawn without
@@ -15,9 +15,11 @@
 // U is the time from the press to the last rectangle of the press's own
 // repaint (the damage that follows the press with no gap of 20 ms or more),
 // or -1 when nothing was drawn before the next press; L is how many more
-// repaints came after it before the next press, LR their rectangles. With
-// --pid, a last line "cpu_ms C" gives the program's time on a CPU, summed
-// over its threads, from the first press to the end of the last.
+// repaints came after it before the next press, LR their rectangles. Then
+// "began_at T" and "ended_at T", the wall clock (seconds since the epoch) of
+// the first press and of the end of the last, and for each --pid a line
+// "cpu_ms PID C": that process's time on a CPU in between, summed over its
+// threads.
 
 #include "DamageBursts.h"
 
@@ -143,9 +145,16 @@ private:
     uint8_t m_notify;
 };
 
+double wallClockS()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 struct Options {
     xcb_window_t window = 0;
-    int pid = 0;
+    std::vector<int> pids;
     int presses = 100;
     int settleMs = 300;
     int learnMs = 2200;
@@ -159,7 +168,7 @@ bool parse(int argc, char *argv[], Options &options)
         if (std::strcmp(name, "--window") == 0)
             options.window = xcb_window_t(value);
         else if (std::strcmp(name, "--pid") == 0)
-            options.pid = int(value);
+            options.pids.push_back(int(value));
         else if (std::strcmp(name, "--presses") == 0)
             options.presses = int(value);
         else if (std::strcmp(name, "--settle") == 0)
@@ -178,7 +187,7 @@ int main(int argc, char *argv[])
 {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: %s --window 0xW [--pid PID] [--presses N] [--settle MS] [--learn MS]\n",
+        std::fprintf(stderr, "usage: %s --window 0xW [--pid PID]... [--presses N] [--settle MS] [--learn MS]\n",
                      argv[0]);
         return 2;
     }
@@ -214,7 +223,10 @@ int main(int argc, char *argv[])
 
     // As long as a quick press lasts: the game sees the press on its own.
     constexpr double holdUs = 40e3;
-    const long long cpuBefore = options.pid ? onCpuNs(options.pid) : 0;
+    std::vector<long long> cpuBefore;
+    for (int pid : options.pids)
+        cpuBefore.push_back(onCpuNs(pid));
+    const double beganAt = wallClockS();
     for (int press = 0; press < options.presses; ++press) {
         const xcb_keycode_t key = press % 2 ? up : down;
         std::vector<Damage> drawn;
@@ -229,10 +241,11 @@ int main(int argc, char *argv[])
         std::printf("press us=%.1f rects=%d later=%d later_rects=%d\n", result.ownLastUs, result.ownRects,
                     result.laterRepaints, result.laterRects);
     }
-    if (options.pid) {
-        const long long cpuAfter = onCpuNs(options.pid);
-        if (cpuBefore >= 0 && cpuAfter >= 0)
-            std::printf("cpu_ms %.3f\n", double(cpuAfter - cpuBefore) / 1e6);
+    std::printf("began_at %.6f\nended_at %.6f\n", beganAt, wallClockS());
+    for (std::size_t index = 0; index < options.pids.size(); ++index) {
+        const long long cpuAfter = onCpuNs(options.pids[index]);
+        if (cpuBefore[index] >= 0 && cpuAfter >= 0)
+            std::printf("cpu_ms %d %.3f\n", options.pids[index], double(cpuAfter - cpuBefore[index]) / 1e6);
     }
     std::fflush(stdout);
     xcb_disconnect(c);
