@@ -35,11 +35,6 @@ public:
         return loaded().pixmap(size, mode, state);
     }
 
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        return loaded().pixmap(size, scale, mode, state);
-    }
-
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         return loaded().actualSize(size, mode, state);
