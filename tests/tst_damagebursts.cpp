@@ -48,7 +48,8 @@ void TestDamageBursts::splitsAPress_data()
     QTest::newRow("one repaint, to its last rectangle")
         << Drawn{at(1.0, number), at(1.4, marker), at(1.9, number)} << 1.9 << 3 << 0 << 0;
     QTest::newRow("the clock's rectangle is left out before and after")
-        << Drawn{at(0.3, clockRect), at(1.2, number), at(15.0, clockRect), at(40.0, clockRect)} << 1.2 << 1 << 0 << 0;
+        << Drawn{at(0.3, clockRect), at(1.2, number), at(15.0, clockRect), at(40.0, clockRect)} << 1.2 << 1 << 0
+        << 0;
     QTest::newRow("a rectangle only partly over the clock's counts")
         << Drawn{at(1.0, number), at(2.0, Rect{180, 50, 40, 40})} << 2.0 << 2 << 0 << 0;
     QTest::newRow("a notification shown again 100 ms later is a repaint after")
@@ -93,5 +94,5 @@ void TestDamageBursts::learnsOnlyWhatIsDrawnAgain()
     QVERIFY(repeatedRects({at(0.0, number), at(0.4, number)}).empty());
 }
 
-QTEST_APPLESS_MAIN(TestDamageBursts)
+QTEST_GUILESS_MAIN(TestDamageBursts)
 #include "tst_damagebursts.moc"
