@@ -5,6 +5,7 @@
 #include "DesktopSession.h"
 #include "KlimboGame.h"
 #include "OutsideDestroyWatch.h"
+#include "RasterOnly.h"
 #include "ShortcutKeyEcho.h"
 #include "SoundServerEnvironment.h"
 #include "TitleBar.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     // toolkit's threads start with the application object.
     SoundServerEnvironment::lendZeroCookieIfNoneExists();
     DesktopSession::expectOne();
+    RasterOnly::chooseBeforeStart();
     ToolkitRuntimeFolder runtimeFolder;
     QApplication app(argc, argv);
     runtimeFolder.removeIfMadeForUs();

@@ -173,6 +173,11 @@ private:
     QStyle::SubControl m_pressed = QStyle::SC_None;
 };
 
+// Read as the program loads, before main() turns Qt's own title bars off to
+// keep the OpenGL stack unloaded (RasterOnly): only the player's environment
+// says whether the player wants none.
+const bool titleBarsOffByPlayer = qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0;
+
 } // namespace
 
 namespace TitleBar {
@@ -183,7 +188,7 @@ bool neededHere()
         if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
             return false;
         // Someone who has turned Qt's own title bars off wants none.
-        if (qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0)
+        if (titleBarsOffByPlayer)
             return false;
         return !compositorDecorates();
     }();

@@ -15,6 +15,8 @@ from testdesktop import TestDesktop, stop_process, wait_until
 
 screen_reader = None
 desktop = None
+# Libraries that only the OpenGL stack brings.
+GRAPHICS_STACK = ("libEGL_mesa", "_dri.so", "libgallium", "libLLVM")
 
 
 def setUpModule():
@@ -73,6 +75,16 @@ class TitleBarTest(unittest.TestCase):
         about = wait_until("the About window", lambda: next((b for b in game.others() if "K-Team" in b.texts), None))
         self.assertEqual(title_bars(about.window.accessible), [])
         desktop.screenshot_screen(os.path.join(folder, "about.png"))
+
+    def test_no_graphics_stack_and_no_warning(self):
+        # The game paints in shared memory: neither EGL nor Mesa's drivers
+        # are loaded for it, and the toolkit has nothing to warn about.
+        game = self.launch(name="stack")
+        with open(f"/proc/{game.application.get_process_id()}/maps") as maps:
+            mapped = {line.split()[-1] for line in maps if "/" in line}
+        self.assertEqual([path for path in mapped if any(part in path for part in GRAPHICS_STACK)], [])
+        with open(os.path.join(desktop.output_dir, "stack.log")) as log:
+            self.assertNotIn("integration", log.read())
 
     def test_dark_palette(self):
         # A screenshot for the eye under the dark scheme; the rungs' contrast
