@@ -3,7 +3,9 @@
 """Installs the configured build into a scratch prefix with `cmake --install`
 and checks that it holds exactly the files of the manifest, each sound.
 
-    check_tree.py CMAKE BUILD_DIR MANIFEST APP_ID VERSION
+    check_tree.py CMAKE BUILD_DIR MANIFEST APP_ID VERSION BINDIR
+
+BINDIR is the program's folder relative to the prefix, as configured.
 """
 import os
 import subprocess
@@ -11,11 +13,14 @@ import sys
 import tempfile
 
 import installed_files
+import testdesktop
 
 
 def main():
-    cmake, build_dir, manifest_path, app_id, version = sys.argv[1:]
-    manifest = installed_files.read_manifest(manifest_path)
+    cmake, build_dir, manifest_path, app_id, version, bindir = sys.argv[1:]
+    testdesktop.require(*installed_files.TOOLS, purpose="checking the installed files")
+    installed_files.use_bindir(bindir)
+    manifest = installed_files.read_manifest(manifest_path, bindir)
     with tempfile.TemporaryDirectory(prefix="klimbo-install-") as scratch:
         prefix = os.path.join(scratch, "usr")
         # A DESTDIR left in the environment would send the files elsewhere.

@@ -16,6 +16,7 @@ import subprocess
 import sys
 
 import appstream_remarks
+import testdesktop
 
 VALIDATORS = {
     "desktop": ["desktop-file-validate"],
@@ -33,6 +34,7 @@ def main():
     args = parser.parse_args()
 
     command = VALIDATORS[args.kind] + [args.file]
+    testdesktop.require(command[0], purpose=f"validating the {args.kind} file")
     try:
         run = subprocess.run(command, capture_output=True, text=True, check=False)
     except FileNotFoundError as error:

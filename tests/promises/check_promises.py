@@ -21,9 +21,11 @@ import tempfile
 import time
 
 import session
+import testdesktop
 
 binary = sys.argv[1]
 with_server = "--sound-server" in sys.argv[2:]
+testdesktop.require("strace", *(["pulseaudio"] if with_server else []), purpose="tracing what the game touches")
 scratch = tempfile.mkdtemp(prefix="klimbo-promises-")
 trace = os.path.join(scratch, "trace")
 home = os.path.join(scratch, "home")
