@@ -23,6 +23,10 @@ import testdesktop
 # What CPack packs with, and what reads the package here.
 PACKING_TOOLS = ("dpkg", "dpkg-deb", "dpkg-shlibdeps", "file")
 
+# Debian's own documentation, in the package only, in place of every install's.
+DEBIAN_DOCS = {"share/doc/klimbo/CHANGES": "share/doc/klimbo/changelog.gz",
+               "share/doc/klimbo/LICENSE": "share/doc/klimbo/copyright"}
+
 MAINTAINER = "The Klimbo! developers <team@klimbo.example.org>"
 NEEDED_LIBRARIES = {"libc6", "libqt6widgets6"}
 
@@ -91,7 +95,7 @@ def main():
     cpack, build_dir, manifest_path, app_id, version, _ = sys.argv[1:]
     testdesktop.require(*installed_files.TOOLS, *PACKING_TOOLS, purpose="packing and checking the Debian package")
     # The package has the game in games/ whatever the build's own folder.
-    manifest = installed_files.read_manifest(manifest_path, "games")
+    manifest = {DEBIAN_DOCS.get(path, path) for path in installed_files.read_manifest(manifest_path, "games")}
     architecture = run("dpkg", "--print-architecture").strip()
     with tempfile.TemporaryDirectory(prefix="klimbo-deb-") as scratch:
         out = os.path.join(scratch, "out")
