@@ -26,9 +26,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # only at run time cannot be seen there: the fonts the windows are laid out
 # for, the sound of the last seconds' beeps and the Wayland platform plugin.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded on the first beep rather than linked, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, libcanberra-pulse, sound-theme-freedesktop, qt6-wayland")
+# The face the windows are laid out for, and the sound library, loaded on the
+# first beep rather than linked, so that dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libcanberra0")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse, sound-theme-freedesktop, qt6-wayland")
 
 # The game moves to /usr/games once staged, its binary loses the notes
 # Debian strips, and the documentation becomes Debian's: data/PackageLayout.cmake.
