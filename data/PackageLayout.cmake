@@ -24,3 +24,5 @@ set(docs ${usr}/${CPACK_KLIMBO_DOCDIR})
 file(REMOVE ${docs}/LICENSE ${docs}/CHANGES)
 file(COPY ${CPACK_KLIMBO_DEBIAN_DOCS} DESTINATION ${docs}
      FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# The record `cmake --install` keeps for its uninstaller: dpkg keeps its own.
+file(REMOVE_RECURSE ${usr}/share/klimbo)

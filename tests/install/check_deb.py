@@ -27,6 +27,9 @@ PACKING_TOOLS = ("dpkg", "dpkg-deb", "dpkg-shlibdeps", "file")
 DEBIAN_DOCS = {"share/doc/klimbo/CHANGES": "share/doc/klimbo/changelog.gz",
                "share/doc/klimbo/LICENSE": "share/doc/klimbo/copyright"}
 
+# What `cmake --install` records of itself for its uninstall.
+INSTALL_RECORD = "share/klimbo/"
+
 MAINTAINER = "The Klimbo! developers <team@klimbo.example.org>"
 NEEDED_LIBRARIES = {"libc6", "libqt6widgets6"}
 
@@ -95,7 +98,8 @@ def main():
     cpack, build_dir, manifest_path, app_id, version, _ = sys.argv[1:]
     testdesktop.require(*installed_files.TOOLS, *PACKING_TOOLS, purpose="packing and checking the Debian package")
     # The package has the game in games/ whatever the build's own folder.
-    manifest = {DEBIAN_DOCS.get(path, path) for path in installed_files.read_manifest(manifest_path, "games")}
+    manifest = {DEBIAN_DOCS.get(path, path) for path in installed_files.read_manifest(manifest_path, "games")
+                if not path.startswith(INSTALL_RECORD)}
     architecture = run("dpkg", "--print-architecture").strip()
     with tempfile.TemporaryDirectory(prefix="klimbo-deb-") as scratch:
         out = os.path.join(scratch, "out")
