@@ -10,6 +10,9 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
 endif()
 if(EXISTS ${usr}/bin/klimbo)
     file(MAKE_DIRECTORY ${usr}/games)
+    # Whatever the umask of the packer.
+    file(CHMOD ${usr}/games PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                        WORLD_READ WORLD_EXECUTE)
     file(RENAME ${usr}/bin/klimbo ${usr}/games/klimbo)
     file(GLOB left ${usr}/bin/*)
     if(NOT left)
