@@ -6,7 +6,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME klimbo)
 set(CPACK_PACKAGE_VERSION ${KLIMBO_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Klimbo! developers")
-set(CPACK_PACKAGE_CONTACT "The Klimbo! developers <team@klimbo.example.org>")
+set(CPACK_PACKAGE_CONTACT "${KLIMBO_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://klimbo.example.org/)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-minute higher-or-lower number guessing game")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -20,19 +20,34 @@ It is played with the mouse or the keyboard and needs no network.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The control files with Debian's modes, not the packer's umask.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # The libraries the program links come from dpkg-shlibdeps. What it loads
 # only at run time cannot be seen there: the fonts the windows are laid out
 # for, the sound of the last seconds' beeps and the Wayland platform plugin.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded on the first beep rather than linked, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, libcanberra-pulse, sound-theme-freedesktop, qt6-wayland")
+# The face the windows are laid out for, and the sound library, loaded on the
+# first beep rather than linked, so that dpkg-shlibdeps cannot see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libcanberra0")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse, sound-theme-freedesktop, qt6-wayland")
 
-# The game moves to /usr/games once staged, and its binary loses the notes
-# Debian strips: data/PackageLayout.cmake.
+# The game moves to /usr/games once staged, its binary loses the notes
+# Debian strips, and the documentation becomes Debian's: data/PackageLayout.cmake.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageLayout.cmake)
 set(CPACK_KLIMBO_STRIP ${CMAKE_STRIP})
+set(CPACK_KLIMBO_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_KLIMBO_DEBIAN_DOCS ${KLIMBO_DEBIAN_DOCS})
+# Every time the package records is the release's, whenever it is packed.
+set(CPACK_KLIMBO_RELEASE_EPOCH ${KLIMBO_RELEASE_EPOCH})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackageTime.cmake)
+
+# The source release, klimbo-<version>.tar.gz, is made from the committed
+# tree by scripts/source-tarball; `cpack --config CPackSourceConfig.cmake`
+# packs the working tree the same way, less what is not the project's.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_PACKAGE_FILE_NAME klimbo-${KLIMBO_VERSION})
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build[^/]*/" "/obj-[^/]*/" "/__pycache__/" "\\.pyc$")
 
 include(CPack)

@@ -18,7 +18,7 @@ import shutil
 import tempfile
 import time
 
-from testdesktop import stop_process, wait_until
+from testdesktop import require, stop_process, wait_until
 
 # An utterance of several lines goes on in lines indented by 18 spaces; the
 # voice it was said in follows the closing quote (after a space for an echoed
@@ -82,6 +82,7 @@ class Orca:
         self.startup_seconds = None
 
     def start(self):
+        require("orca", purpose="listening with the screen reader")
         prefs = os.path.join(self._home, "orca-prefs")
         os.makedirs(prefs)
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as file:

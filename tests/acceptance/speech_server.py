@@ -9,7 +9,7 @@ import tempfile
 import time
 from dataclasses import dataclass
 
-from testdesktop import stop_process, wait_until
+from testdesktop import require, stop_process, wait_until
 from timed_voice import LEAST_SECONDS, SECONDS_PER_CHARACTER
 
 VOICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "timed_voice.py")
@@ -60,6 +60,7 @@ class SpeechServer:
         self._process = None
 
     def start(self):
+        require("speech-dispatcher", purpose="a speech server that takes a voice's time")
         os.makedirs(os.path.join(self._config, "modules"))
         with open(os.path.join(self._config, "speechd.conf"), "w") as file:
             file.write(SERVER_CONFIG)

@@ -20,9 +20,14 @@ from KLIMBO_TEST_WM and KLIMBO_TEST_BACKEND so that a ctest lane can pick
 them: a new window manager is one entry in WINDOW_MANAGERS, a new display
 server one class beside XvfbServer in BACKENDS (sway and weston, Wayland
 compositors, are at the end of this file).
+
+A desktop whose programs this machine lacks, as a distribution's build
+machine lacks them all, is not started: the test skips with the reason (see
+skip()). KLIMBO_TEST_DESKTOPS=off skips every test that starts one.
 """
 
 import atexit
+import importlib.util
 import json
 import os
 import re
@@ -30,6 +35,7 @@ import secrets
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 from dataclasses import dataclass, field
@@ -37,6 +43,51 @@ from dataclasses import dataclass, field
 
 class DesktopError(RuntimeError):
     pass
+
+
+# Skipping ------------------------------------------------------------------
+#
+# ctest counts a test that exits with SKIPPED as skipped, not failed (the
+# tests' CMake gives every script test that status). Where every tool must be
+# there, as in CI, KLIMBO_TEST_NO_SKIPS=1 turns each skip into a failure.
+
+SKIPPED = 77
+
+
+def skip(reason):
+    """Ends this test as skipped, saying why; desktops it started stop first.
+    It leaves at once, from inside a unittest case too, whose runner would
+    take any exception for an error."""
+    forbidden = os.environ.get("KLIMBO_TEST_NO_SKIPS", "") not in ("", "0")
+    for desktop in list(_started_desktops):
+        desktop.stop()
+    sys.stderr.flush()
+    if forbidden:
+        print(f"FAILED: this test would skip, and KLIMBO_TEST_NO_SKIPS forbids it: {reason}", flush=True)
+        os._exit(1)
+    print(f"SKIPPED: {reason}", flush=True)
+    os._exit(SKIPPED)
+
+
+def missing(programs=(), modules=()):
+    """Which of the programs (names on the PATH or absolute paths) and Python
+    modules this machine does not have."""
+    absent = [p for p in programs if not (os.access(p, os.X_OK) if os.path.isabs(p) else shutil.which(p))]
+    return absent + [f"the Python module {m}" for m in modules if importlib.util.find_spec(m) is None]
+
+
+def require(*programs, modules=(), purpose="this test"):
+    """Skips the test unless every program and module is there."""
+    absent = missing(programs, modules)
+    if absent:
+        skip(f"{purpose} needs {', '.join(absent)}, which this machine does not have")
+
+
+def desktops_turned_off():
+    return os.environ.get("KLIMBO_TEST_DESKTOPS", "").lower() in ("off", "0", "no", "false")
+
+
+_started_desktops = []
 
 
 def wait_until(what, condition, timeout=15.0, interval=0.05):
@@ -103,6 +154,8 @@ class XvfbServer:
     protocol = "x11"
     # A window manager of its own runs beside the server.
     manages_windows = False
+    # The server, our cookie, input, window properties and screenshots.
+    programs = ("Xvfb", "xauth", "xdotool", "xprop", "import")
 
     def __init__(self, desktop, screen):
         self.desktop = desktop
@@ -206,6 +259,7 @@ class TestDesktop:
         if accessibility and not session_bus:
             raise DesktopError("the accessibility bus is found through the session bus: it needs one")
         self.window_manager_name = window_manager
+        self.backend_name = backend
         self.window_manager = WINDOW_MANAGERS[window_manager]
         self.session_bus = session_bus
         self.accessibility = accessibility
@@ -239,7 +293,27 @@ class TestDesktop:
 
     # The servers ------------------------------------------------------------
 
+    def needs(self):
+        """What this machine must have for this desktop, as missing() takes it."""
+        programs = list(getattr(self.server, "programs", ()))
+        if not self.server.manages_windows:
+            programs.append(self.window_manager.command[0])
+        if self.session_bus:
+            programs += ["dbus-daemon", "dbus-send"]
+        modules = []
+        if self.accessibility:
+            programs.append("/usr/libexec/at-spi-bus-launcher")
+            modules.append("pyatspi")  # the screen reader side
+        return programs, modules
+
     def start(self):
+        name = self.backend_name if self.server.manages_windows else self.window_manager_name
+        where = f"the {name} test desktop"
+        if desktops_turned_off():
+            skip(f"{where}: the desktop tests are turned off (KLIMBO_TEST_DESKTOPS=off)")
+        programs, modules = self.needs()
+        require(*programs, modules=modules, purpose=where)
+        _started_desktops.append(self)
         atexit.register(self.stop)
         for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             signal.signal(signum, self._on_signal)
@@ -344,6 +418,8 @@ class TestDesktop:
         while self._processes:
             stop_process(self._processes.pop())
         shutil.rmtree(self.scratch, ignore_errors=True)
+        if self in _started_desktops:
+            _started_desktops.remove(self)
 
     # Programs -----------------------------------------------------------
 
@@ -555,6 +631,7 @@ class CompositorServer:
 
     protocol = "wayland"
     manages_windows = True
+    programs = ()
 
     def __init__(self, desktop, screen):
         self.desktop = desktop
@@ -569,6 +646,8 @@ class SwayServer(CompositorServer):
     """sway's headless backend: windows and their places from sway's tree,
     keys from a virtual keyboard (wtype), screenshots from grim. A headless
     seat has no pointer."""
+
+    programs = ("sway", "swaymsg", "wtype", "grim", "setpriv")
 
     def start(self):
         scratch = self.desktop.scratch
@@ -630,6 +709,8 @@ class WestonServer(CompositorServer):
     its own: programs are started, read over the accessibility bus and
     photographed whole (with weston-screenshooter, which Weston allows only
     when started with --debug)."""
+
+    programs = ("weston", "weston-screenshooter")
 
     def start(self):
         name = "wayland-weston"
@@ -847,6 +928,7 @@ class MutterNestedServer(NestedCompositorServer):
 
     log_name = "mutter"
     window_title = 'mutter"'
+    programs = XvfbServer.programs + ("mutter",)
 
     def command(self):
         return ["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={self.name}"]
@@ -865,6 +947,7 @@ class KWinNestedServer(NestedCompositorServer):
     log_name = "kwin"
     window_title = "KDE Wayland Compositor"
     decorates = True
+    programs = XvfbServer.programs + ("kwin_wayland",)
 
     def command(self):
         program = shutil.which("kwin_wayland") or "kwin_wayland"

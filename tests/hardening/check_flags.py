@@ -17,6 +17,7 @@ import sys
 import tempfile
 
 import compile_flags
+import testdesktop
 
 
 def buildflags(name):
@@ -68,6 +69,7 @@ def check(cmake, generator, source, name, arguments, flags, level):
 
 
 def main():
+    testdesktop.require("dpkg-buildflags", purpose="building with a distribution's flags")
     cmake, generator, source = sys.argv[1:]
     faults = []
     for case in cases():

@@ -21,6 +21,9 @@ import subprocess
 import sys
 
 import compile_flags
+import testdesktop
+
+testdesktop.require("hardening-check", purpose="checking the hardening")
 
 binary, commands_file = sys.argv[1], sys.argv[2]
 report = subprocess.run(["hardening-check", "--nocfprotection", binary],

@@ -5,7 +5,7 @@ scratch folder, and checks its control fields and its contents: the files
 of the manifest under /usr, the game in /usr/games as Debian files games,
 owned by root, and sound once unpacked.
 
-    check_deb.py CPACK BUILD_DIR MANIFEST APP_ID VERSION
+    check_deb.py CPACK BUILD_DIR MANIFEST APP_ID VERSION BINDIR
 """
 import glob
 import io
@@ -18,6 +18,17 @@ import tarfile
 import tempfile
 
 import installed_files
+import testdesktop
+
+# What CPack packs with, and what reads the package here.
+PACKING_TOOLS = ("dpkg", "dpkg-deb", "dpkg-shlibdeps", "file")
+
+# Debian's own documentation, in the package only, in place of every install's.
+DEBIAN_DOCS = {"share/doc/klimbo/CHANGES": "share/doc/klimbo/changelog.gz",
+               "share/doc/klimbo/LICENSE": "share/doc/klimbo/copyright"}
+
+# What `cmake --install` records of itself for its uninstall.
+INSTALL_RECORD = "share/klimbo/"
 
 MAINTAINER = "The Klimbo! developers <team@klimbo.example.org>"
 NEEDED_LIBRARIES = {"libc6", "libqt6widgets6"}
@@ -84,9 +95,11 @@ def packed_files(deb):
 
 
 def main():
-    cpack, build_dir, manifest_path, app_id, version = sys.argv[1:]
-    manifest = {"games/" + path[len("bin/"):] if path.startswith("bin/") else path
-                for path in installed_files.read_manifest(manifest_path)}
+    cpack, build_dir, manifest_path, app_id, version, _ = sys.argv[1:]
+    testdesktop.require(*installed_files.TOOLS, *PACKING_TOOLS, purpose="packing and checking the Debian package")
+    # The package has the game in games/ whatever the build's own folder.
+    manifest = {DEBIAN_DOCS.get(path, path) for path in installed_files.read_manifest(manifest_path, "games")
+                if not path.startswith(INSTALL_RECORD)}
     architecture = run("dpkg", "--print-architecture").strip()
     with tempfile.TemporaryDirectory(prefix="klimbo-deb-") as scratch:
         out = os.path.join(scratch, "out")

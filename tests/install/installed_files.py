@@ -12,17 +12,30 @@ import xml.etree.ElementTree as ElementTree
 
 import appstream_remarks
 
+# What the checks below run.
+TOOLS = ("appstreamcli",)
+
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 SVG_ROOT = "{http://www.w3.org/2000/svg}svg"
 
 
-def read_manifest(path):
-    with open(path, encoding="utf-8") as manifest:
-        return {line.strip() for line in manifest if line.strip() and not line.startswith("#")}
-
-
-# Programs: bin/ for `cmake --install`, games/ in the Debian package.
+# Programs: bin/ for a plain `cmake --install`, games/ in the Debian package,
+# or whatever folder the build was configured with (use_bindir()).
 PROGRAM_FOLDERS = ("bin/", "games/")
+
+
+def use_bindir(bindir):
+    """The build installs its program into bindir (relative to the prefix)."""
+    global PROGRAM_FOLDERS
+    PROGRAM_FOLDERS = tuple(sorted(set(PROGRAM_FOLDERS) | {bindir.rstrip("/") + "/"}))
+
+
+def read_manifest(path, bindir="bin"):
+    """The manifest's paths, its bin/ entries moved into bindir."""
+    with open(path, encoding="utf-8") as manifest:
+        paths = {line.strip() for line in manifest if line.strip() and not line.startswith("#")}
+    folder = bindir.rstrip("/") + "/"
+    return {folder + path[len("bin/"):] if path.startswith("bin/") else path for path in paths}
 
 
 def expected_mode(relative_path):

@@ -13,6 +13,9 @@ import subprocess
 import sys
 import tempfile
 
+import check_deb
+import testdesktop
+
 # Said on stderr whenever lintian runs as root, as it does in a container;
 # a remark about how lintian was run, not about the package.
 AS_ROOT = "running with root privileges is not recommended!"
@@ -20,6 +23,7 @@ AS_ROOT = "running with root privileges is not recommended!"
 
 def main():
     cpack, lintian, build_dir = sys.argv[1:]
+    testdesktop.require(lintian, *check_deb.PACKING_TOOLS, purpose="linting the Debian package")
     with tempfile.TemporaryDirectory(prefix="klimbo-lint-") as scratch:
         packed = subprocess.run([cpack, "-G", "DEB", "--config", os.path.join(build_dir, "CPackConfig.cmake"),
                                  "-B", scratch], capture_output=True, text=True, check=False)

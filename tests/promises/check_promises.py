@@ -31,6 +31,7 @@ import tempfile
 
 import session
 import sound_server
+import testdesktop
 
 binary = sys.argv[1]
 options = sys.argv[2:]
@@ -40,6 +41,7 @@ if with_server and options.index("--sound-server") + 1 < len(options) \
         and not options[options.index("--sound-server") + 1].startswith("--"):
     planted = os.path.abspath(options[options.index("--sound-server") + 1])
 runtime_mode = options[options.index("--runtime") + 1] if "--runtime" in options else None
+testdesktop.require("strace", *(["pulseaudio"] if with_server else []), purpose="tracing what the game touches")
 scratch = tempfile.mkdtemp(prefix="klimbo-promises-")
 trace = os.path.join(scratch, "trace")
 home = os.path.join(scratch, "home")

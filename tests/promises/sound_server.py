@@ -4,6 +4,8 @@ folder, where a session's sound server lives; stopped with the desktop."""
 import os
 import time
 
+from testdesktop import require
+
 
 class SoundServerFailed(Exception):
     pass
@@ -12,6 +14,7 @@ class SoundServerFailed(Exception):
 def start(desktop, home, log):
     """Starts the server with its own home (it writes its cookie and state
     there, not in the game's) and waits for its socket; returns the process."""
+    require("pulseaudio", purpose="a private sound server")
     os.makedirs(home, 0o700, exist_ok=True)
     env = {"PATH": "/usr/bin:/bin", "HOME": home, "XDG_RUNTIME_DIR": desktop.runtime_dir}
     server = desktop.spawn(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--log-level=info",
