@@ -224,7 +224,7 @@ void TestBeeper::aHungServerNeverHoldsTheGame()
         QVERIFY2(clock.elapsed() >= deadline.count() - 20, qPrintable(QString::number(clock.elapsed())));
         const int calls = beeper.libraryCalls();
         QVERIFY(calls > 0);
-        for (int beep = 2; beep <= 5; ++beep) {
+        for (int beep = 2; beep <= GameState::warnedSeconds; ++beep) {
             clock.restart();
             beeper.beep();
             QVERIFY(clock.elapsed() < 100);

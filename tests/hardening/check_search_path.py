@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """No copy of the game looks for libraries anywhere but the system's folders.
 
-Usage: check_search_path.py KLIMBO_BINARY BUILD_DIR CMAKE CPACK
+Usage: check_search_path.py KLIMBO_BINARY BUILD_DIR CMAKE CPACK BINDIR
 
 The game links no shared library of its own, so no build of it may carry a
 run-time search path (RUNPATH or RPATH) at all: an empty entry in one is read
@@ -19,7 +19,9 @@ import subprocess
 import sys
 import tempfile
 
-binary, build_dir, cmake, cpack = sys.argv[1:5]
+# The folder the program installs to, under the prefix, is the build's
+# choice (a distribution puts games in games/).
+binary, build_dir, cmake, cpack, bindir = sys.argv[1:6]
 
 
 def run(*command, **kwargs):
@@ -59,7 +61,7 @@ check("the built game", binary)
 with tempfile.TemporaryDirectory(prefix="klimbo-search-path-") as scratch:
     prefix = os.path.join(scratch, "prefix")
     run(cmake, "--install", build_dir, "--prefix", prefix)
-    check("the installed game", os.path.join(prefix, "bin", "klimbo"))
+    check("the installed game", os.path.join(prefix, bindir, os.path.basename(binary)))
     packages = os.path.join(scratch, "packages")
     run(cpack, "-G", "DEB", "-B", packages, "--config", os.path.join(build_dir, "CPackConfig.cmake"), cwd=scratch)
     debs = glob.glob(os.path.join(packages, "*.deb"))
