@@ -100,7 +100,9 @@ QMargins frameMarginsBeforeShow(QWidget &window)
     while (!readExtents(connection, target, extents, margins)) {
         if (waited.elapsed() > answerWaitMs)
             return {};
-        QThread::msleep(5);
+        // The answer is usually there within a millisecond; every wait here
+        // is start-up the player sits through.
+        QThread::usleep(250);
     }
     return margins;
 }
