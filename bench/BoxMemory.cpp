@@ -62,11 +62,17 @@ int main(int argc, char *argv[])
     // detailed report brings it back.
     QTimer answer;
     answer.setInterval(0);
+    // Looked for among all windows: while the game is not the active
+    // program (nothing gives it the keyboard here) its boxes wait without
+    // being modal.
     QObject::connect(&answer, &QTimer::timeout, [] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (box && box->isVisible()) {
-            QAbstractButton *ok = box->button(QMessageBox::Ok);
-            (ok ? ok : box->buttons().first())->click();
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (box && box->isVisible()) {
+                QAbstractButton *ok = box->button(QMessageBox::Ok);
+                (ok ? ok : box->buttons().first())->click();
+                return;
+            }
         }
     });
     answer.start();
