@@ -59,9 +59,6 @@ public:
 
     GamePhase phase() const { return m_phase; }
     bool isRunning() const { return m_phase == GamePhase::running; }
-    // The end-of-game report is up: the game is over, its figures not yet
-    // cleared from the window.
-    bool isReporting() const { return m_phase == GamePhase::reporting; }
     const GameState &state() const { return m_state; }
     const LastGame &lastGame() const { return m_lastGame; }
     const QTimer &countdownTimer() const { return m_countdown; }

@@ -373,12 +373,12 @@ QString GuessWindow::statusText() const
     if (!m_controller)
         return {};
     Moment moment = Moment::idle;
-    if (m_controller->isReporting())
-        moment = Moment::reporting;
-    else if (m_controller->isRunning())
-        moment = Moment::running;
-    else if (widgetFor(Control::cmdStop)->isEnabled())
-        moment = Moment::paused;
+    switch (m_controller->phase()) {
+    case GamePhase::idle: moment = Moment::idle; break;
+    case GamePhase::running: moment = Moment::running; break;
+    case GamePhase::paused: moment = Moment::paused; break;
+    case GamePhase::reporting: moment = Moment::reporting; break;
+    }
     return QString::fromStdString(StatusReport::describe(m_controller->state(), moment));
 }
 
