@@ -24,6 +24,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     runtimeFolder.removeIfMadeForUs();
     DesktopSession::opened();
+    TitleBar::startAsking();
     QApplication::setApplicationName(QStringLiteral("Klimbo!"));
     QApplication::setApplicationVersion(QStringLiteral(KLIMBO_VERSION));
     // Lets Wayland docks match the window to the installed menu entry and icon.

@@ -14,6 +14,7 @@
 #include <wayland-client.h>
 
 #include <cstring>
+#include <future>
 
 namespace {
 
@@ -178,19 +179,36 @@ private:
 // says whether the player wants none.
 const bool titleBarsOffByPlayer = qEnvironmentVariableIntValue("QT_WAYLAND_DISABLE_WINDOWDECORATION") != 0;
 
+// The compositor's answer, asked for on a thread of its own while the
+// windows are built, where startAsking() has been called.
+std::future<bool> &pendingAnswer()
+{
+    static std::future<bool> answer;
+    return answer;
+}
+
+bool askingMakesSense()
+{
+    // Someone who has turned Qt's own title bars off wants none.
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && !titleBarsOffByPlayer;
+}
+
 } // namespace
 
 namespace TitleBar {
 
+void startAsking()
+{
+    if (askingMakesSense() && !pendingAnswer().valid())
+        pendingAnswer() = std::async(std::launch::async, compositorDecorates);
+}
+
 bool neededHere()
 {
     static const bool needed = [] {
-        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        if (!askingMakesSense())
             return false;
-        // Someone who has turned Qt's own title bars off wants none.
-        if (titleBarsOffByPlayer)
-            return false;
-        return !compositorDecorates();
+        return !(pendingAnswer().valid() ? pendingAnswer().get() : compositorDecorates());
     }();
     return needed;
 }

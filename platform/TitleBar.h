@@ -12,6 +12,11 @@ class QWidget;
 // Qt asks for those, and this does nothing.
 namespace TitleBar {
 
+// Asks the compositor, on a thread of its own, what neededHere() needs to
+// know, so that the answer is there by the time the first window is built
+// rather than waited for then. Once the application object is made.
+void startAsking();
+
 // Whether this desktop leaves the title bars to the program: a Wayland
 // session whose compositor offers no decorations of its own.
 bool neededHere();

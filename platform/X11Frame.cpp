@@ -12,6 +12,8 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -21,22 +23,30 @@ namespace {
 // A window manager answers at once; one that is busy is not waited for long,
 // as the window then opens a little off the middle rather than late.
 constexpr int answerWaitMs = 250;
+constexpr qint64 eagerLookNs = 2'000'000;
 
-xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+// The atoms asked for all at once: one wait on the X server, not one each.
+// An atom nobody has made yet comes back as XCB_NONE, and a window manager
+// that supports a request has made its atom.
+template <std::size_t Count>
+std::array<xcb_atom_t, Count> existingAtoms(xcb_connection_t *connection, const std::array<const char *, Count> &names)
 {
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : XCB_NONE;
-    std::free(reply);
-    return value;
+    std::array<xcb_intern_atom_cookie_t, Count> cookies{};
+    for (std::size_t i = 0; i < Count; ++i)
+        cookies[i] = xcb_intern_atom(connection, 1, static_cast<uint16_t>(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, Count> atoms{};
+    for (std::size_t i = 0; i < Count; ++i) {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+        atoms[i] = reply ? reply->atom : XCB_NONE;
+        std::free(reply);
+    }
+    return atoms;
 }
 
-bool windowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t wanted)
+bool windowManagerSupports(xcb_connection_t *connection, xcb_window_t root, xcb_atom_t supported, xcb_atom_t wanted)
 {
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, root, atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
-        nullptr);
+        connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
     if (!reply)
         return false;
     const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
@@ -76,17 +86,17 @@ QMargins frameMarginsBeforeShow(QWidget &window)
     if (!connection)
         return {};
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    if (request == XCB_NONE || extents == XCB_NONE || !windowManagerSupports(connection, root, request))
+    const auto [supported, request, extents] = existingAtoms<3>(
+        connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
+    if (supported == XCB_NONE || request == XCB_NONE || extents == XCB_NONE
+        || !windowManagerSupports(connection, root, supported, request))
         return {};
     // The window with its type and hints set, as the window manager will
     // see it when it is shown.
     const auto target = static_cast<xcb_window_t>(window.winId());
-    QMargins margins;
-    if (readExtents(connection, target, extents, margins))
-        return margins;
 
+    // Asked even where the window has the frame already: the first look after
+    // asking finds it then, for no more waiting than looking first would cost.
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
@@ -94,15 +104,19 @@ QMargins frameMarginsBeforeShow(QWidget &window)
     message.type = request;
     xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&message));
-    xcb_flush(connection);
+    QMargins margins;
     QElapsedTimer waited;
     waited.start();
+    // Every wait here is start-up the player sits through. The answer is
+    // usually there within a fraction of a millisecond: at first each look
+    // is asked as soon as the last is answered, the X server's answer the
+    // only wait; a window manager that has not answered by then is looked
+    // at less often.
     while (!readExtents(connection, target, extents, margins)) {
         if (waited.elapsed() > answerWaitMs)
             return {};
-        // The answer is usually there within a millisecond; every wait here
-        // is start-up the player sits through.
-        QThread::usleep(250);
+        if (waited.nsecsElapsed() > eagerLookNs)
+            QThread::usleep(250);
     }
     return margins;
 }
