@@ -3,7 +3,6 @@
 #include "AppIcon.h"
 
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QIconEngine>
 #include <QPainter>
 
@@ -77,11 +76,18 @@ QIcon icon()
 {
     // Every size the build put into the program, those a window takes. The
     // size is read from the name (klimbo-<size>.png).
+    // The names are matched by hand: a name filter would build a regular
+    // expression, a cost of its own at every start.
     std::vector<std::pair<QString, QSize>> files;
-    QDirIterator pngs(QStringLiteral(":/icons"), {QStringLiteral("klimbo-*.png")}, QDir::Files);
+    const QString prefix = QStringLiteral("klimbo-");
+    const QString suffix = QStringLiteral(".png");
+    QDirIterator pngs(QStringLiteral(":/icons"), QDir::Files);
     while (pngs.hasNext()) {
         const QString path = pngs.next();
-        const int size = QFileInfo(path).completeBaseName().section(QLatin1Char('-'), -1).toInt();
+        const QString name = pngs.fileName();
+        if (!name.startsWith(prefix) || !name.endsWith(suffix))
+            continue;
+        const int size = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()).toInt();
         files.emplace_back(path, QSize(size, size));
     }
     return QIcon(new OnDemandIconEngine(std::move(files)));
