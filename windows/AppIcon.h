@@ -6,7 +6,9 @@
 
 namespace AppIcon {
 
-// The game's window icon, each size read only when a window asks for it.
+// The game's window icon, each size read only when a window asks for it,
+// or on X11, where the first window asks as it is made, read beforehand on
+// a thread of its own. Once the application object is made.
 QIcon icon();
 
 } // namespace AppIcon
