@@ -188,6 +188,7 @@ private slots:
     void aNewerGuessReplacesNewsTheScreenReaderIsStillFetching();
     void theGameIsHeardAsItIsPlayedAndNothingShows();
     void withNobodyListeningAGuessPaintsOnlyItself();
+    void whereTheFocusRestsIsLabelledWithTheStateAsItIsRead();
 };
 
 void TestWindow::layout_data()
@@ -931,6 +932,41 @@ void TestWindow::withNobodyListeningAGuessPaintsOnlyItself()
     QCOMPARE(counter.paints, 0);
     QCOMPARE(counter.shows, 0);
     QCOMPARE(h.window.findChild<SpokenStatus *>()->lastTold(), QString());
+}
+
+// Where-am-I where the focus rests reads the hidden status label. Its words
+// were once refreshed on the next turn of the event loop, each refresh a name
+// change a listening screen reader had to work through: now they are the
+// state of the game at the moment a screen reader reads them.
+void TestWindow::whereTheFocusRestsIsLabelledWithTheStateAsItIsRead()
+{
+    WindowHarness h(unequalNeighbours);
+    QVERIFY(h.active);
+    auto *status = h.find<QLabel>("lblStatus");
+    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(status);
+    QAccessibleInterface *rest = QAccessible::queryAccessibleInterface(h.window.centralWidget());
+    QVERIFY(label && rest);
+    QCOMPARE(label->role(), QAccessible::StaticText);
+    QVERIFY(label->state().invisible);
+    const auto labelled = label->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first->object(), h.window.centralWidget());
+    const auto labels = rest->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->object(), status);
+
+    // Read straight after each change, before the event loop turns.
+    auto read = [label] { return label->text(QAccessible::Name); };
+    const QString idle = read();
+    QVERIFY(!idle.isEmpty());
+    h.controller->startGame(); // 0, hidden 7
+    const QString started = read();
+    QVERIFY(started != idle);
+    h.controller->guessHigher(); // right: 7
+    QCOMPARE(read(), QStringLiteral("60 seconds left. Score 100. Total 0. Rung 100."));
+    h.controller->bankScore();
+    QCOMPARE(read(), QStringLiteral("60 seconds left. Score 0. Total 100. Rung 0."));
+    QCOMPARE(read(), h.window.statusText());
 }
 
 QTEST_MAIN(TestWindow)

@@ -16,6 +16,7 @@
 #include "Pictures.h"
 #include "QtKeyState.h"
 #include "SpokenStatus.h"
+#include "StatusLabel.h"
 #include "StatusReport.h"
 #include "Transient.h"
 #include "Twips.h"
@@ -31,7 +32,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 using FormHelpers::autoSize;
 using FormHelpers::makeLabel;
@@ -263,12 +263,12 @@ void GuessWindow::arrangeForScreenReaders(QWidget *client)
     // where-am-I there says the state of the game. It is the buddy of that
     // place, which makes it its label for assistive technology; hidden, it
     // is neither seen nor met in a review of the window, and not being the
-    // focus, a screen reader does not speak it each time it changes.
-    m_statusLabel = new QLabel(this);
+    // focus, a screen reader does not speak it each time it changes. Its
+    // words are the state of the game at the moment they are read.
+    m_statusLabel = new StatusLabel([this] { return statusText(); }, this);
     m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
     m_statusLabel->setBuddy(client);
     m_statusLabel->hide();
-    refreshStatus();
 }
 
 void GuessWindow::createMenus()
@@ -339,7 +339,6 @@ void GuessWindow::attach(GameController &controller)
 
     controller.load();
     guardGameKeys();
-    refreshStatus();
 }
 
 void GuessWindow::guardGameKeys()
@@ -384,30 +383,12 @@ QString GuessWindow::statusText() const
 
 void GuessWindow::speakStatus()
 {
-    refreshStatus();
     announce(News::game, statusText());
 }
 
 void GuessWindow::beforeBox()
 {
-    refreshStatus();
     m_spoken->flush();
-}
-
-void GuessWindow::scheduleStatusRefresh()
-{
-    if (m_statusRefreshDue)
-        return;
-    m_statusRefreshDue = true;
-    QTimer::singleShot(0, this, &GuessWindow::refreshStatus);
-}
-
-void GuessWindow::refreshStatus()
-{
-    m_statusRefreshDue = false;
-    const QString text = statusText();
-    if (m_statusLabel->accessibleName() != text)
-        m_statusLabel->setAccessibleName(text);
 }
 
 void GuessWindow::showCentred()
@@ -440,7 +421,6 @@ void GuessWindow::openAbout()
 
 void GuessWindow::setControlEnabled(Control control, bool enabled)
 {
-    scheduleStatusRefresh();
     if (QAction *action = actionFor(control)) {
         action->setEnabled(enabled);
         return;
@@ -461,7 +441,6 @@ void GuessWindow::showControl(Control control, bool shown)
 
 void GuessWindow::setCaption(Control control, const QString &text)
 {
-    scheduleStatusRefresh();
     if (QAction *action = actionFor(control)) {
         action->setText(text);
         return;
@@ -478,7 +457,6 @@ void GuessWindow::setCaption(Control control, const QString &text)
 
 void GuessWindow::lightRung(int ladderPoints)
 {
-    scheduleStatusRefresh();
     for (int index = 0; index < ladderRungs; ++index) {
         const bool lit = index * GameRules::rungStep == ladderPoints;
         setTextColour(m_rungs[index], lit ? litRungColour : unlitRungColour);
