@@ -25,11 +25,11 @@ REPEATS_WANTED = 2
 # as likely to be any of the ten, and each other number is drawn 11 times in
 # 100, the present one once (a draw and its one retry both equal to it). A
 # guess repeats the one before when it draws the present number after a
-# wrong guess: 0.78 * 0.01, once in 128 guesses. This test guesses about 3.5
-# times a second, some 190 guesses a game with the report between, so two
-# repeats take a minute or two. None at all in GUESSING_SECONDS, some 1500
-# guesses, comes (1 - 0.0078) ** 1500, about once in 100,000 runs; at half
-# the pace, on a loaded machine, once in 350.
+# wrong guess: 0.78 * 0.01, once in 128 guesses. This test guesses about 5
+# times a second, some 250 guesses a game with the report between, so two
+# repeats take a minute or two. None at all in GUESSING_SECONDS, some 2000
+# guesses, comes (1 - 0.0078) ** 2000, about once in 6 million runs; at half
+# the pace, on a loaded machine, once in 2,500.
 GUESSING_SECONDS = 480
 # Guessing stops before the clock's countdown, whose words would merge with
 # a guess's news.
