@@ -178,6 +178,7 @@ private slots:
     void helpAndLastScoreLetARunningGameGoOn_data();
     void helpAndLastScoreLetARunningGameGoOn();
     void noRungIsRedRightAfterStartUp();
+    void theLitRungSaysSoToAScreenReader();
     void lastScoreAppearsRightOfHelpAfterTheFirstGame();
     void ctrlF4AsksWithARealBoxWhileRunning_data();
     void ctrlF4AsksWithARealBoxWhileRunning();
@@ -629,6 +630,30 @@ void TestWindow::noRungIsRedRightAfterStartUp()
         QVERIFY2(!regionHasColour(shot, inGrab(rung, &h.window, ratio), QColor(255, 0, 0)), qPrintable(rung->objectName()));
     }
     QCOMPARE(WindowReader(h.window, *h.controller).take().ladder, QStringLiteral("-")); // the default colours
+}
+
+// A screen reader reads a rung's name and no colour: the lit one says it.
+void TestWindow::theLitRungSaysSoToAScreenReader()
+{
+    WindowHarness h(unequalNeighbours);
+    auto names = [&h] {
+        QStringList names;
+        for (int i = 0; i < GuessWindow::ladderRungs; ++i) {
+            QAccessibleInterface *rung =
+                QAccessible::queryAccessibleInterface(h.find(qPrintable(QStringLiteral("lblPoints_%1").arg(i))));
+            names << rung->text(QAccessible::Name);
+            if (rung->text(QAccessible::Description) != QLatin1String("Points ladder rung"))
+                names << QStringLiteral("(described \"%1\")").arg(rung->text(QAccessible::Description));
+        }
+        return names.join(QLatin1Char(' '));
+    };
+    QCOMPARE(names(), QStringLiteral("000 100 200 300 400 500 600 700 800"));
+    h.controller->startGame();  // 0, hidden 7
+    h.controller->guessHigher(); // right: 7, hidden 4
+    h.controller->guessLower();  // right: 4, hidden 1
+    QCOMPARE(names(), QStringLiteral("000 100 200, lit 300 400 500 600 700 800"));
+    h.controller->guessHigher(); // wrong
+    QCOMPARE(names(), QStringLiteral("000, lit 100 200 300 400 500 600 700 800"));
 }
 
 void TestWindow::lastScoreAppearsRightOfHelpAfterTheFirstGame()

@@ -11,6 +11,7 @@
 #include "GameFonts.h"
 #include "GameRules.h"
 #include "GameState.h"
+#include "LadderRungAccessibility.h"
 #include "MenuItemAccessibility.h"
 #include "PictureBox.h"
 #include "Pictures.h"
@@ -60,9 +61,8 @@ const QColor unlitRungColour(0, 0, 0);
 const QColor timeColour(0, 192, 0);
 
 // A label's text is what a screen reader reads as its name; its description
-// says what the figure means, and for the ladder whether the rung is lit.
-const QString litRungDescription = QStringLiteral("Points ladder rung, lit");
-const QString unlitRungDescription = QStringLiteral("Points ladder rung");
+// says what the figure means. A rung's name says too whether it is lit.
+const QString rungDescription = QStringLiteral("Points ladder rung");
 
 QFrame *makeFrame(const char *name, QRect geometry, QWidget *parent)
 {
@@ -212,11 +212,15 @@ void GuessWindow::createPointsFrame(QWidget *client)
     for (int index = 0; index < ladderRungs; ++index) {
         const QString caption = QStringLiteral("%1").arg(index * GameRules::rungStep, 3, 10, QLatin1Char('0'));
         const QByteArray name = "lblPoints_" + QByteArray::number(index);
-        QLabel *rung = makeLabel(name.constData(), caption, twipsRect(360, 2760 - 330 * index, 465, 300),
-                                 bigBoldFont(), picture1);
+        // Marked before its text is set: setting it makes the toolkit look
+        // up, and keep, what the label is to assistive technology.
+        auto *rung = new QLabel(picture1);
+        LadderRungAccessibility::mark(*rung);
+        FormHelpers::setUpLabel(rung, name.constData(), caption, twipsRect(360, 2760 - 330 * index, 465, 300),
+                                bigBoldFont());
         if (index != 0)
             autoSize(rung);
-        rung->setAccessibleDescription(unlitRungDescription);
+        rung->setAccessibleDescription(rungDescription);
         m_rungs[index] = rung;
     }
 }
@@ -262,12 +266,15 @@ void GuessWindow::arrangeForScreenReaders(QWidget *client)
     // The label of the place where the focus rests during a game, so that
     // where-am-I there says the state of the game. It is the buddy of that
     // place, which makes it its label for assistive technology; hidden, it
-    // is neither seen nor met in a review of the window, and not being the
-    // focus, a screen reader does not speak it each time it changes.
+    // is not seen, and not being the focus, a screen reader does not speak
+    // it each time it changes.
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
     m_statusLabel->setBuddy(client);
     m_statusLabel->hide();
+    // The same words in the window's status bar, for the screen reader's
+    // status-bar command and the end of a review of the window.
+    m_spoken->showState([this] { return statusText(); });
     refreshStatus();
 }
 
@@ -482,9 +489,7 @@ void GuessWindow::lightRung(int ladderPoints)
     for (int index = 0; index < ladderRungs; ++index) {
         const bool lit = index * GameRules::rungStep == ladderPoints;
         setTextColour(m_rungs[index], lit ? litRungColour : unlitRungColour);
-        const QString &description = lit ? litRungDescription : unlitRungDescription;
-        if (m_rungs[index]->accessibleDescription() != description)
-            m_rungs[index]->setAccessibleDescription(description);
+        LadderRungAccessibility::setLit(*m_rungs[index], lit);
     }
 }
 
