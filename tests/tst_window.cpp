@@ -857,6 +857,10 @@ void TestWindow::newsComingFasterThanSpeechIsSaidOnceMerged()
     QTRY_COMPARE(listener.heard, (QStringList{"3. Wrong. Score 0. 4 seconds.", "3. Wrong. Score 0."}));
     QTest::qWait(3 * SpokenStatus::settleMilliseconds);
     QCOMPARE(listener.heard.size(), 2);
+    // Word for word the news told last, from a newer guess: news again too.
+    spoken.say(News::game, QStringLiteral("3. Wrong. Score 0."));
+    QTRY_COMPARE(listener.heard.size(), 3);
+    QCOMPARE(listener.heard.last(), QStringLiteral("3. Wrong. Score 0."));
 }
 
 // A screen reader hears a key before the game acts on it and fetches a
