@@ -5,7 +5,8 @@
 // and Down only bank and guess while a game runs, never also press that
 // button or move the focus; Enter still presses it, and Space does while no
 // game runs. The status key says the state of the game wherever the focus
-// is, a report box included, and where-am-I finds the same words.
+// is, a report box included, and where-am-I and the status bar hold the
+// same words.
 #include "BoxAnswerer.h"
 #include "QtKeyState.h"
 #include "SpokenStatus.h"
@@ -16,6 +17,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -52,6 +56,32 @@ QString whereAmI(const GuessWindow &window)
     QAccessibleInterface *rest = QAccessible::queryAccessibleInterface(window.centralWidget());
     const auto labels = rest->relations(QAccessible::Label);
     return labels.isEmpty() ? QString() : labels.first().first->text(QAccessible::Name);
+}
+
+// What a screen reader's status-bar command reads: what is on the screen in
+// the window's status bar.
+QString statusBar(const GuessWindow &window)
+{
+    std::function<QAccessibleInterface *(QAccessibleInterface *)> find = [&find](QAccessibleInterface *in) {
+        for (int i = 0; i < in->childCount(); ++i) {
+            QAccessibleInterface *child = in->child(i);
+            if (child->state().invisible)
+                continue;
+            if (child->role() == QAccessible::StatusBar)
+                return child;
+            if (QAccessibleInterface *bar = find(child))
+                return bar;
+        }
+        return static_cast<QAccessibleInterface *>(nullptr);
+    };
+    QAccessibleInterface *bar = find(QAccessible::queryAccessibleInterface(const_cast<GuessWindow *>(&window)));
+    if (!bar)
+        return QStringLiteral("(no status bar on the screen)");
+    QStringList words;
+    for (int i = 0; i < bar->childCount(); ++i)
+        if (!bar->child(i)->state().invisible)
+            words << bar->child(i)->text(QAccessible::Name);
+    return words.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -139,6 +169,7 @@ void TestGameKeys::theStatusKeyAndWhereAmISayTheStateNow()
     const QString idle = "No game running. 60 seconds left. Score 0. Total 0. Rung 0.";
     QCOMPARE(lastNews(h.window), idle);
     QCOMPARE(whereAmI(h.window), idle);
+    QCOMPARE(statusBar(h.window), idle);
 
     QTest::keyClick(&h.window, Qt::Key_F2); // 0, hidden 7
     press(Qt::Key_Up);                      // right: 7, hidden 4
@@ -146,6 +177,7 @@ void TestGameKeys::theStatusKeyAndWhereAmISayTheStateNow()
     h.controller->countdownTick();
     const QString running = "59 seconds left. Score 300. Total 0. Rung 200.";
     QTRY_COMPARE(whereAmI(h.window), running);
+    QCOMPARE(statusBar(h.window), running);
     // The focus stays where it was, and the menu's or a button's keys are
     // not needed: the key works from the focused button too.
     auto *bank = h.find<QPushButton>("cmdBank");
@@ -157,6 +189,7 @@ void TestGameKeys::theStatusKeyAndWhereAmISayTheStateNow()
     QTest::keyClick(&h.window, Qt::Key_F4);
     const QString paused = "Paused. " + running;
     QTRY_COMPARE(whereAmI(h.window), paused);
+    QCOMPARE(statusBar(h.window), paused);
     press(Qt::Key_F6, &h.window);
     QCOMPARE(lastNews(h.window), paused);
 }
@@ -171,17 +204,20 @@ void TestGameKeys::theStatusKeySaysTheReportsScoreWhileItIsUp()
     press(Qt::Key_Space);                   // total 100
     QString heardInBox;
     QString whereInBox;
+    QString statusBarInBox;
     BoxAnswerer answerer;
     answerer.then([&](QMessageBox &box) {
         press(Qt::Key_F6, &box);
         heardInBox = lastNews(h.window);
         whereInBox = whereAmI(h.window);
+        statusBarInBox = statusBar(h.window);
         box.button(QMessageBox::Ok)->click();
     });
     QTest::keyClick(&h.window, Qt::Key_F3);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(heardInBox, QStringLiteral("Game over. Your score is 100."));
     QCOMPARE(whereInBox, QStringLiteral("Game over. Your score is 100."));
+    QCOMPARE(statusBarInBox, QStringLiteral("Game over. Your score is 100."));
     QTRY_COMPARE(whereAmI(h.window), QStringLiteral("No game running. 60 seconds left. Score 0. Total 0. Rung 0."));
 }
 

@@ -178,6 +178,7 @@ private slots:
     void helpAndLastScoreLetARunningGameGoOn_data();
     void helpAndLastScoreLetARunningGameGoOn();
     void noRungIsRedRightAfterStartUp();
+    void theLitRungSaysSoToAScreenReader();
     void lastScoreAppearsRightOfHelpAfterTheFirstGame();
     void ctrlF4AsksWithARealBoxWhileRunning_data();
     void ctrlF4AsksWithARealBoxWhileRunning();
@@ -188,6 +189,7 @@ private slots:
     void aNewerGuessReplacesNewsTheScreenReaderIsStillFetching();
     void theGameIsHeardAsItIsPlayedAndNothingShows();
     void withNobodyListeningAGuessPaintsOnlyItself();
+    void whereTheFocusRestsIsLabelledWithTheStateAsItIsRead();
 };
 
 void TestWindow::layout_data()
@@ -631,6 +633,30 @@ void TestWindow::noRungIsRedRightAfterStartUp()
     QCOMPARE(WindowReader(h.window, *h.controller).take().ladder, QStringLiteral("-")); // the default colours
 }
 
+// A screen reader reads a rung's name and no colour: the lit one says it.
+void TestWindow::theLitRungSaysSoToAScreenReader()
+{
+    WindowHarness h(unequalNeighbours);
+    auto names = [&h] {
+        QStringList names;
+        for (int i = 0; i < GuessWindow::ladderRungs; ++i) {
+            QAccessibleInterface *rung =
+                QAccessible::queryAccessibleInterface(h.find(qPrintable(QStringLiteral("lblPoints_%1").arg(i))));
+            names << rung->text(QAccessible::Name);
+            if (rung->text(QAccessible::Description) != QLatin1String("Points ladder rung"))
+                names << QStringLiteral("(described \"%1\")").arg(rung->text(QAccessible::Description));
+        }
+        return names.join(QLatin1Char(' '));
+    };
+    QCOMPARE(names(), QStringLiteral("000 100 200 300 400 500 600 700 800"));
+    h.controller->startGame();  // 0, hidden 7
+    h.controller->guessHigher(); // right: 7, hidden 4
+    h.controller->guessLower();  // right: 4, hidden 1
+    QCOMPARE(names(), QStringLiteral("000 100 200, lit 300 400 500 600 700 800"));
+    h.controller->guessHigher(); // wrong
+    QCOMPARE(names(), QStringLiteral("000, lit 100 200 300 400 500 600 700 800"));
+}
+
 void TestWindow::lastScoreAppearsRightOfHelpAfterTheFirstGame()
 {
     WindowHarness h(unequalNeighbours);
@@ -831,6 +857,10 @@ void TestWindow::newsComingFasterThanSpeechIsSaidOnceMerged()
     QTRY_COMPARE(listener.heard, (QStringList{"3. Wrong. Score 0. 4 seconds.", "3. Wrong. Score 0."}));
     QTest::qWait(3 * SpokenStatus::settleMilliseconds);
     QCOMPARE(listener.heard.size(), 2);
+    // Word for word the news told last, from a newer guess: news again too.
+    spoken.say(News::game, QStringLiteral("3. Wrong. Score 0."));
+    QTRY_COMPARE(listener.heard.size(), 3);
+    QCOMPARE(listener.heard.last(), QStringLiteral("3. Wrong. Score 0."));
 }
 
 // A screen reader hears a key before the game acts on it and fetches a
@@ -931,6 +961,41 @@ void TestWindow::withNobodyListeningAGuessPaintsOnlyItself()
     QCOMPARE(counter.paints, 0);
     QCOMPARE(counter.shows, 0);
     QCOMPARE(h.window.findChild<SpokenStatus *>()->lastTold(), QString());
+}
+
+// Where-am-I where the focus rests reads the hidden status label. Its words
+// were once refreshed on the next turn of the event loop, each refresh a name
+// change a listening screen reader had to work through: now they are the
+// state of the game at the moment a screen reader reads them.
+void TestWindow::whereTheFocusRestsIsLabelledWithTheStateAsItIsRead()
+{
+    WindowHarness h(unequalNeighbours);
+    QVERIFY(h.active);
+    auto *status = h.find<QLabel>("lblStatus");
+    QAccessibleInterface *label = QAccessible::queryAccessibleInterface(status);
+    QAccessibleInterface *rest = QAccessible::queryAccessibleInterface(h.window.centralWidget());
+    QVERIFY(label && rest);
+    QCOMPARE(label->role(), QAccessible::StaticText);
+    QVERIFY(label->state().invisible);
+    const auto labelled = label->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first->object(), h.window.centralWidget());
+    const auto labels = rest->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->object(), status);
+
+    // Read straight after each change, before the event loop turns.
+    auto read = [label] { return label->text(QAccessible::Name); };
+    const QString idle = read();
+    QVERIFY(!idle.isEmpty());
+    h.controller->startGame(); // 0, hidden 7
+    const QString started = read();
+    QVERIFY(started != idle);
+    h.controller->guessHigher(); // right: 7
+    QCOMPARE(read(), QStringLiteral("60 seconds left. Score 100. Total 0. Rung 100."));
+    h.controller->bankScore();
+    QCOMPARE(read(), QStringLiteral("60 seconds left. Score 0. Total 100. Rung 0."));
+    QCOMPARE(read(), h.window.statusText());
 }
 
 QTEST_MAIN(TestWindow)

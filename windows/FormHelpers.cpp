@@ -9,12 +9,18 @@ namespace FormHelpers {
 
 QLabel *makeLabel(const char *name, const QString &text, QRect geometry, const QFont &font, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
+    setUpLabel(label, name, text, geometry, font);
+    return label;
+}
+
+void setUpLabel(QLabel *label, const char *name, const QString &text, QRect geometry, const QFont &font)
+{
+    label->setText(text);
     label->setObjectName(QLatin1String(name));
     label->setFont(font);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
 }
 
 void autoSize(QLabel *label)

@@ -15,6 +15,8 @@ namespace FormHelpers {
 
 // A label at its designed place, its text at the top left.
 QLabel *makeLabel(const char *name, const QString &text, QRect geometry, const QFont &font, QWidget *parent);
+// The same for a label made already.
+void setUpLabel(QLabel *label, const char *name, const QString &text, QRect geometry, const QFont &font);
 
 // Auto-size labels keep their top-left corner and take the size of their text.
 void autoSize(QLabel *label);

@@ -11,11 +11,13 @@
 #include "GameFonts.h"
 #include "GameRules.h"
 #include "GameState.h"
+#include "LadderRungAccessibility.h"
 #include "MenuItemAccessibility.h"
 #include "PictureBox.h"
 #include "Pictures.h"
 #include "QtKeyState.h"
 #include "SpokenStatus.h"
+#include "StatusLabel.h"
 #include "StatusReport.h"
 #include "Transient.h"
 #include "Twips.h"
@@ -31,7 +33,6 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 using FormHelpers::autoSize;
 using FormHelpers::makeLabel;
@@ -60,9 +61,8 @@ const QColor unlitRungColour(0, 0, 0);
 const QColor timeColour(0, 192, 0);
 
 // A label's text is what a screen reader reads as its name; its description
-// says what the figure means, and for the ladder whether the rung is lit.
-const QString litRungDescription = QStringLiteral("Points ladder rung, lit");
-const QString unlitRungDescription = QStringLiteral("Points ladder rung");
+// says what the figure means. A rung's name says too whether it is lit.
+const QString rungDescription = QStringLiteral("Points ladder rung");
 
 QFrame *makeFrame(const char *name, QRect geometry, QWidget *parent)
 {
@@ -212,11 +212,15 @@ void GuessWindow::createPointsFrame(QWidget *client)
     for (int index = 0; index < ladderRungs; ++index) {
         const QString caption = QStringLiteral("%1").arg(index * GameRules::rungStep, 3, 10, QLatin1Char('0'));
         const QByteArray name = "lblPoints_" + QByteArray::number(index);
-        QLabel *rung = makeLabel(name.constData(), caption, twipsRect(360, 2760 - 330 * index, 465, 300),
-                                 bigBoldFont(), picture1);
+        // Marked before its text is set: setting it makes the toolkit look
+        // up, and keep, what the label is to assistive technology.
+        auto *rung = new QLabel(picture1);
+        LadderRungAccessibility::mark(*rung);
+        FormHelpers::setUpLabel(rung, name.constData(), caption, twipsRect(360, 2760 - 330 * index, 465, 300),
+                                bigBoldFont());
         if (index != 0)
             autoSize(rung);
-        rung->setAccessibleDescription(unlitRungDescription);
+        rung->setAccessibleDescription(rungDescription);
         m_rungs[index] = rung;
     }
 }
@@ -262,13 +266,16 @@ void GuessWindow::arrangeForScreenReaders(QWidget *client)
     // The label of the place where the focus rests during a game, so that
     // where-am-I there says the state of the game. It is the buddy of that
     // place, which makes it its label for assistive technology; hidden, it
-    // is neither seen nor met in a review of the window, and not being the
-    // focus, a screen reader does not speak it each time it changes.
-    m_statusLabel = new QLabel(this);
+    // is not seen, and not being the focus, a screen reader does not speak
+    // it each time it changes. Its words are the state of the game at the
+    // moment they are read.
+    m_statusLabel = new StatusLabel([this] { return statusText(); }, this);
     m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
     m_statusLabel->setBuddy(client);
     m_statusLabel->hide();
-    refreshStatus();
+    // The same words in the window's status bar, for the screen reader's
+    // status-bar command and the end of a review of the window.
+    m_spoken->showState([this] { return statusText(); });
 }
 
 void GuessWindow::createMenus()
@@ -339,7 +346,6 @@ void GuessWindow::attach(GameController &controller)
 
     controller.load();
     guardGameKeys();
-    refreshStatus();
 }
 
 void GuessWindow::guardGameKeys()
@@ -384,30 +390,12 @@ QString GuessWindow::statusText() const
 
 void GuessWindow::speakStatus()
 {
-    refreshStatus();
     announce(News::game, statusText());
 }
 
 void GuessWindow::beforeBox()
 {
-    refreshStatus();
     m_spoken->flush();
-}
-
-void GuessWindow::scheduleStatusRefresh()
-{
-    if (m_statusRefreshDue)
-        return;
-    m_statusRefreshDue = true;
-    QTimer::singleShot(0, this, &GuessWindow::refreshStatus);
-}
-
-void GuessWindow::refreshStatus()
-{
-    m_statusRefreshDue = false;
-    const QString text = statusText();
-    if (m_statusLabel->accessibleName() != text)
-        m_statusLabel->setAccessibleName(text);
 }
 
 void GuessWindow::showCentred()
@@ -440,7 +428,6 @@ void GuessWindow::openAbout()
 
 void GuessWindow::setControlEnabled(Control control, bool enabled)
 {
-    scheduleStatusRefresh();
     if (QAction *action = actionFor(control)) {
         action->setEnabled(enabled);
         return;
@@ -461,7 +448,6 @@ void GuessWindow::showControl(Control control, bool shown)
 
 void GuessWindow::setCaption(Control control, const QString &text)
 {
-    scheduleStatusRefresh();
     if (QAction *action = actionFor(control)) {
         action->setText(text);
         return;
@@ -478,13 +464,10 @@ void GuessWindow::setCaption(Control control, const QString &text)
 
 void GuessWindow::lightRung(int ladderPoints)
 {
-    scheduleStatusRefresh();
     for (int index = 0; index < ladderRungs; ++index) {
         const bool lit = index * GameRules::rungStep == ladderPoints;
         setTextColour(m_rungs[index], lit ? litRungColour : unlitRungColour);
-        const QString &description = lit ? litRungDescription : unlitRungDescription;
-        if (m_rungs[index]->accessibleDescription() != description)
-            m_rungs[index]->setAccessibleDescription(description);
+        LadderRungAccessibility::setLit(*m_rungs[index], lit);
     }
 }
 

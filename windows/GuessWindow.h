@@ -49,7 +49,7 @@ public:
     // Says statusText() to a screen reader, without moving the focus.
     void speakStatus();
     // A box is about to open over the game: the news it follows goes out
-    // first, and the words where-am-I reads are brought up to date.
+    // first.
     void beforeBox();
 
 signals:
@@ -77,15 +77,12 @@ private:
     void restFocus();
     // Keeps the game keys from the window's own widgets while a game runs.
     void guardGameKeys();
-    // The words a screen reader's where-am-I reads where the focus rests,
-    // kept current on the next turn of the event loop after any change.
-    void scheduleStatusRefresh();
-    void refreshStatus();
 
     GameController *m_controller = nullptr;
     QWidget *m_focusRest = nullptr;
+    // The label of where the focus rests: what a screen reader's where-am-I
+    // reads there.
     QLabel *m_statusLabel = nullptr;
-    bool m_statusRefreshDue = false;
     SpokenStatus *m_spoken = nullptr;
     std::map<Control, QWidget *> m_widgets;
     std::map<Control, QAction *> m_actions;

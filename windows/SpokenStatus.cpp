@@ -10,7 +10,7 @@
 
 namespace {
 
-// Three empty widgets whose only job is what assistive technology sees in them.
+// Empty widgets whose only job is what assistive technology sees in them.
 class StatusLine final : public QWidget {
     Q_OBJECT
 
@@ -35,6 +35,15 @@ public:
     std::function<void()> whenRead;
 };
 
+class StatusState final : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    std::function<QString()> words;
+};
+
 // The label's name is read from the widget when asked for, so that new words
 // send no name-change event of their own: the one event per piece of news is
 // the notification's.
@@ -57,6 +66,21 @@ public:
     }
 };
 
+class StatusStateAccessibility final : public QAccessibleWidget {
+public:
+    explicit StatusStateAccessibility(StatusState *state)
+        : QAccessibleWidget(state, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<StatusState *>(widget())->words();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *statusAccessibility(const QString &className, QObject *object)
 {
     if (!object->isWidgetType())
@@ -66,19 +90,26 @@ QAccessibleInterface *statusAccessibility(const QString &className, QObject *obj
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (className == QLatin1String("StatusNotice"))
         return new QAccessibleWidget(widget, QAccessible::Notification);
+    if (className == QLatin1String("StatusState"))
+        return new StatusStateAccessibility(static_cast<StatusState *>(widget));
     if (className == QLatin1String("StatusWords"))
         return new StatusWordsAccessibility(static_cast<StatusWords *>(widget));
     return nullptr;
 }
 
-QWidget *invisible(QWidget *widget)
+QWidget *unseen(QWidget *widget)
 {
     // Nothing painted, nothing to click, no place in the Tab chain: only the
     // accessibility tree knows it is there.
     widget->setFixedSize(1, 1);
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
     widget->setFocusPolicy(Qt::NoFocus);
-    widget->hide();
+    return widget;
+}
+
+QWidget *invisible(QWidget *widget)
+{
+    unseen(widget)->hide();
     return widget;
 }
 
@@ -93,9 +124,12 @@ SpokenStatus::SpokenStatus(QWidget *host)
     }();
     (void)registered;
 
-    m_bar = invisible(new StatusLine(host));
+    // Shown, for a screen reader looks for a status bar among what is on the
+    // screen; nameless, as its role says what it is. A plain widget paints
+    // nothing of its own, so the pixel shows the window beneath it.
+    m_bar = unseen(new StatusLine(host));
     m_bar->setObjectName(QStringLiteral("spokenStatus"));
-    m_bar->setAccessibleName(QStringLiteral("Game news"));
+    m_bar->move(host->width() - 1, host->height() - 1);
     // Nameless: a screen reader speaks the label in it, and would drop the
     // label as a repeat if the notification bore the same words.
     m_notice = invisible(new StatusNotice(m_bar));
@@ -107,6 +141,14 @@ SpokenStatus::SpokenStatus(QWidget *host)
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMilliseconds);
     connect(&m_settle, &QTimer::timeout, this, &SpokenStatus::speak);
+}
+
+void SpokenStatus::showState(std::function<QString()> words)
+{
+    auto *state = new StatusState(m_bar);
+    state->setObjectName(QStringLiteral("spokenState"));
+    state->words = std::move(words);
+    unseen(state);
 }
 
 bool SpokenStatus::listened() const

@@ -8,21 +8,27 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class QWidget;
 
 // Tells a screen reader what just happened in the game, without moving the
 // keyboard focus and without anything to see.
 //
 // The news goes out as a notification in a status bar, the way the desktop's
-// accessibility layer carries status messages: an empty, invisible status
-// bar in the window holds a notification object with one label in it, and
-// each piece of news is the label's words with the notification announced
-// as shown. Screen readers speak a notification when it is shown, whatever
-// has the focus, and one in a status bar without announcing its role; they
-// take its braille and their list of past messages from the labels in it.
-// Nothing is ever shown on the screen: the widgets stay hidden and only the
-// accessibility event goes out, so news costs no paint, and with nobody
-// listening it costs nothing at all.
+// accessibility layer carries status messages: a status bar in the window
+// holds a notification object with one label in it, and each piece of news
+// is the label's words with the notification announced as shown. Screen
+// readers speak a notification when it is shown, whatever has the focus, and
+// one in a status bar without announcing its role; they take its braille and
+// their list of past messages from the labels in it. Nothing is ever drawn:
+// the bar is a single pixel in the window's corner that paints nothing, the
+// notification stays hidden and only the accessibility event goes out, so
+// news costs no paint, and with nobody listening it costs nothing at all.
+//
+// The bar itself is there to be found: a screen reader's status-bar command
+// reads what the window puts into it beside the notification (see
+// showState()), and a review of the window meets it in the bottom corner.
 //
 // News that comes quicker than a short settling time is merged into one
 // utterance: the latest of the game's news, then the latest of the clock's.
@@ -39,8 +45,14 @@ class SpokenStatus final : public QObject {
 public:
     static constexpr int settleMilliseconds = 100;
 
-    // Puts the status bar into host, the window's central widget.
+    // Puts the status bar into host, the window's central widget, in its
+    // bottom right-hand corner.
     explicit SpokenStatus(QWidget *host);
+
+    // Puts a label into the status bar that a screen reader's status-bar
+    // command reads, beside the hidden notification: its words are made
+    // when asked for, so they are always current and cost nothing until then.
+    void showState(std::function<QString()> words);
 
     void say(News news, const QString &text);
     // Speaks what is waiting to settle now, before a box takes the screen.

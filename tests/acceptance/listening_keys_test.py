@@ -11,10 +11,12 @@ import time
 import game_case
 from testdesktop import wait_until
 from orca_listener import Orca
+from screen_reader import status_words
 
 NEWS = re.compile(r"^(Go\. \d\.|\d\. (Right|Wrong)\. (Score|Banked\. Total) \d+\.|Banked\. Total \d+\.)$")
 STATUS = re.compile(r"(No game running\. |Paused\. )?\d+ seconds? left\. Score \d+\. Total \d+\. Rung \d+\.")
 KEY_ECHOES = {"space"}
+STATUS_BAR_COMMAND = ["keydown", "Insert", "key", "KP_Enter", "KP_Enter", "keyup", "Insert"]
 COUNTDOWN = ["5 seconds.", "4 seconds.", "3 seconds.", "2 seconds.", "1 second."]
 # Keys that walk a menu, and what Orca says of the item each one reaches.
 MENU_CASES = [(["key", "alt+e"], "Help F1."), (["key", "Down"], "About F5.")]
@@ -32,15 +34,6 @@ TAB_CASES = [("Up", "Higher"), ("Down", "Lower"), ("space", "bank"), ("Down", "L
 
 def unechoed(said):
     return [words for words in said if words.strip() not in KEY_ECHOES]
-
-
-def status_words(view, prefix=""):
-    """What the status key says of one reading of the window."""
-    seconds = int(view.figure("seconds"))
-    rung = int(view.lit_rungs[0]) if view.lit_rungs else 0
-    unit = "second" if seconds == 1 else "seconds"
-    return (f"{prefix}{seconds} {unit} left. Score {view.figure('score')}. Total {view.figure('total')}. "
-            f"Rung {rung}.")
 
 
 class ListeningKeysTest(game_case.GameCase):
@@ -158,11 +151,9 @@ class ListeningKeysTest(game_case.GameCase):
                 self.heard_status(["key", "F6"], f"the status key {moment}", prefix)
                 if moment != "idle":
                     self.heard_status(["key", "KP_Enter"], f"where-am-I {moment}", prefix)
-        # Orca's status-bar command, last: it holds Orca's own modifier.
-        mark = self.orca.mark()
-        self.desktop.xdotool("keydown", "Insert", "key", "KP_Enter", "KP_Enter", "keyup", "Insert")
-        time.sleep(1.5)
-        self.log(f"the status bar command: Orca said {self.orca.said_since(mark)!r}")
+                # Orca's status-bar command holds Orca's own modifier; the
+                # second press of the key is the command.
+                self.heard_status(STATUS_BAR_COMMAND, f"the status-bar command {moment}", prefix)
 
 
     def test_menu_items_say_their_shortcuts(self):

@@ -9,6 +9,7 @@ import time
 import game_case
 from testdesktop import wait_until
 from orca_listener import Orca
+from screen_reader import status_words
 from speech_server import SpeechServer
 
 GUESSES = 8
@@ -304,12 +305,20 @@ class ListeningTest(game_case.GameCase):
     def test_flat_review_holds_the_whole_window(self):
         self.start()
         self.hear(f"Go. {self.view.figure('number')}.", self.opened)
+        # A guess, so that a rung is lit.
+        mark = self.orca.mark()
+        self.guess(likely_right(int(self.view.figure("number"))))
+        self.orca.wait_to_say_something(GUESSED.match, mark, "the guess's news")
         # The focus on a button inside one of the frames.
         self.desktop.xdotool("key", "Tab")
         time.sleep(1)
+        # Orca takes its review of the window when the review begins.
+        began = [self.read()]
         for _ in range(REVIEW_LINES):
             self.desktop.xdotool("key", REVIEW_LINE_ABOVE)
             time.sleep(0.2)
+            if len(began) == 1:
+                began.append(self.read())
         time.sleep(1)
         mark = self.orca.mark()
         self.desktop.xdotool("key", REVIEW_LINE)
@@ -331,15 +340,19 @@ class ListeningTest(game_case.GameCase):
         view = self.read()
         self.log(f"flat review, top to bottom: {lines}")
         # From the menu bar to the line of shortcut keys, the whole window,
-        # with each score's caption and figure on one line.
+        # with each score's caption and figure on one line, then the status
+        # bar in the corner below, with the state as it was.
         self.assertEqual(lines[0], "Guess Help", "the menu bar first")
-        self.assertEqual(lines[-1], "Shortcut Keys: Higher = Up, Lower = Down, Bank Score! = Space")
+        self.assertEqual(lines[-2], "Shortcut Keys: Higher = Up, Lower = Down, Bank Score! = Space")
+        self.assertIn(lines[-1], {status_words(reading) for reading in began}, "the state as the review began, last")
         self.assertIn(f"Current Score :  {view.figure('score')}", lines)
         self.assertTrue(any(line.endswith(f"Total Score :  {view.figure('total')}") for line in lines), lines)
         self.assertTrue(any(line.startswith("Higher ") for line in lines), lines)
-        words = " ".join(lines).split()
-        for rung in view.rungs:
-            self.assertIn(rung.name, words, "every rung of the ladder")
+        words = " ".join(lines).replace(",", "").split()
+        for rung in view.rung_figures:
+            self.assertIn(rung, words, "every rung of the ladder")
+        # The lit rung says so, as its colour does.
+        self.assertTrue(any(f"{view.lit_rungs[0]}, lit" in line for line in lines), lines)
 
 
 if __name__ == "__main__":

@@ -80,6 +80,14 @@ class Orca:
         self._home = tempfile.mkdtemp(prefix="klimbo-orca-")
         self._process = None
         self.startup_seconds = None
+        self._forget_log()
+
+    def _forget_log(self):
+        # What utterances() has read of the debug file so far: how far, the
+        # utterances done, and the last one begun, its lines as they came.
+        self._read_to = 0
+        self._found = []
+        self._open = None
 
     def start(self):
         require("orca", purpose="listening with the screen reader")
@@ -96,6 +104,7 @@ class Orca:
         # A file left by an earlier run would say "on" before this Orca has.
         if os.path.exists(self.log_path):
             os.remove(self.log_path)
+        self._forget_log()
         started = time.monotonic()
         self._process = self.desktop.spawn(
             ["/usr/bin/python3", "-c", LAUNCHER, "--debug-file", self.log_path, "-u", prefs],
@@ -123,22 +132,35 @@ class Orca:
         """(time stamp, words) of every utterance so far."""
         if not os.path.exists(self.log_path):
             return []
-        with open(self.log_path, errors="replace") as log:
-            lines = log.read().split("\n")
-        found = []
-        for index, line in enumerate(lines):
+        # Only what was written since the last call is parsed: the file grows
+        # by megabytes a game, and the tests ask many times a second.
+        with open(self.log_path, "rb") as log:
+            log.seek(self._read_to)
+            new = log.read()
+        whole_lines = new.rfind(b"\n") + 1
+        self._read_to += whole_lines
+        for line in new[:whole_lines].decode(errors="replace").split("\n")[:-1]:
             start = SPEECH.match(line)
-            if not start:
-                continue
-            words = [line[start.end():]]
-            for more in lines[index + 1:]:
-                if not more.startswith(CONTINUATION):
-                    break
-                words.append(more[len(CONTINUATION):])
-            text = "\n".join(words)
-            ending = ENDING.search(text)
-            found.append((start.group(1), text[:ending.start()] if ending else text))
-        return found
+            if start:
+                self._close_utterance()
+                self._open = (start.group(1), [line[start.end():]])
+            elif self._open and line.startswith(CONTINUATION):
+                self._open[1].append(line[len(CONTINUATION):])
+            else:
+                self._close_utterance()
+        # The last one may have lines still to come.
+        return self._found + ([self._utterance(*self._open)] if self._open else [])
+
+    @staticmethod
+    def _utterance(stamp, lines):
+        text = "\n".join(lines)
+        ending = ENDING.search(text)
+        return stamp, text[:ending.start()] if ending else text
+
+    def _close_utterance(self):
+        if self._open:
+            self._found.append(self._utterance(*self._open))
+            self._open = None
 
     def keep_heard(self, since, name):
         """Writes the utterances from index since on into name in the

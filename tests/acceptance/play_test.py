@@ -78,7 +78,7 @@ class PlayTest(game_case.GameCase):
                          {"number": "", "score": "0", "total": "0", "seconds": str(game_case.GAME_SECONDS)})
         self.assertEqual(view.frames, ["Game", "Number and guesses", "Scores", "Points"],
                          "the frames named for what they hold, read as they stand")
-        self.assertEqual([rung.name for rung in view.rungs], [rung_name(100 * i) for i in reversed(range(9))],
+        self.assertEqual(view.rung_figures, [rung_name(100 * i) for i in reversed(range(9))],
                          "the ladder read from the top")
         self.assertEqual({name: image.description for name, image in view.images.items() if name.endswith(" guess")},
                          {"Right guess": "The last guess was right", "Wrong guess": "The last guess was wrong"})

@@ -24,7 +24,8 @@ READING_TIMEOUTS = (10000, 30000)
 Atspi.set_timeout(*READING_TIMEOUTS)
 
 RUNG = "Points ladder rung"
-LIT_RUNG = "Points ladder rung, lit"
+# The lit rung's name says so, as its colour does on the screen.
+LIT = ", lit"
 
 
 def states_of(accessible):
@@ -82,7 +83,7 @@ class MainWindow:
             control = read(child)
             if control.role == "label" and control.description in FIGURES:
                 self.figures[FIGURES[control.description]] = control
-            elif control.role == "label" and control.description.startswith(RUNG):
+            elif control.role == "label" and control.description == RUNG:
                 self.rungs.append(control)
             elif control.role == "push button":
                 self.buttons[control.name] = control
@@ -102,8 +103,12 @@ class MainWindow:
         return self.buttons[name]
 
     @property
+    def rung_figures(self):
+        return [rung.name.removesuffix(LIT) for rung in self.rungs]
+
+    @property
     def lit_rungs(self):
-        return [rung.name for rung in self.rungs if rung.description == LIT_RUNG]
+        return [rung.name.removesuffix(LIT) for rung in self.rungs if rung.name.endswith(LIT)]
 
     @property
     def showing_markers(self):
@@ -115,6 +120,16 @@ class MainWindow:
         buttons = {name: ("on" if control.enabled else "off") for name, control in self.buttons.items()}
         return (f"figures={figures} buttons={buttons} lit={self.lit_rungs} markers={self.showing_markers} "
                 f"number showing={self.figures['number'].showing if 'number' in self.figures else None}")
+
+
+def status_words(view, prefix=""):
+    """The state of the game in words, as the status key, where-am-I and the
+    status bar say it, for one reading of the window."""
+    seconds = int(view.figure("seconds"))
+    rung = int(view.lit_rungs[0]) if view.lit_rungs else 0
+    unit = "second" if seconds == 1 else "seconds"
+    return (f"{prefix}{seconds} {unit} left. Score {view.figure('score')}. Total {view.figure('total')}. "
+            f"Rung {rung}.")
 
 
 class Box:
