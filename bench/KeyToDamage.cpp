@@ -11,11 +11,13 @@
 // a rectangle drawn again and again then (a running clock) is drawn without
 // any key, and whatever lies inside it is left out from then on. Then it alternates Up and
 // Down, one press every --settle milliseconds, and prints a line for each:
-//   press us=U rects=R later=L later_rects=LR
+//   press us=U rects=R later=L later_rects=LR unchanged=N
 // U is the time from the press to the last rectangle of the press's own
 // repaint (the damage that follows the press with no gap of 20 ms or more),
 // or -1 when nothing was drawn before the next press; L is how many more
-// repaints came after it before the next press, LR their rectangles. Then
+// repaints came after it before the next press, LR their rectangles. N is 1
+// for a press that drew nothing while the window showed the game's
+// wrong-guess cross: a wrong guess that changed nothing on the screen. Then
 // "began_at T" and "ended_at T", the wall clock (seconds since the epoch) of
 // the first press and of the end of the last, and for each --pid a line
 // "cpu_ms PID C": that process's time on a CPU in between, summed over its
@@ -145,6 +147,43 @@ private:
     uint8_t m_notify;
 };
 
+// Whether the window shows the game's wrong-guess cross, whose middle is
+// pure yellow and the only pure yellow it draws. A wrong guess, with the
+// score at 0 already, the cross shown and the same number drawn again,
+// leaves the window as it was: such a press draws nothing, rightly. The
+// fair window and the one-label window change what they show at every press.
+bool showsWrongCross(xcb_connection_t *c, xcb_window_t window)
+{
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!geometry || !attributes)
+        return false;
+    const xcb_visualtype_t *visual = nullptr;
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(c)); screens.rem && !visual; xcb_screen_next(&screens))
+        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem && !visual;
+             xcb_depth_next(&depths))
+            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem; xcb_visualtype_next(&visuals))
+                if (visuals.data->visual_id == attributes->visual) {
+                    visual = visuals.data;
+                    break;
+                }
+    Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0u),
+        nullptr));
+    // Only the common 24-bit colour in 32-bit pixels is read.
+    if (!visual || !image || image->depth < 24
+        || xcb_get_image_data_length(image.get()) != 4 * geometry->width * geometry->height)
+        return false;
+    const uint32_t yellow = visual->red_mask | visual->green_mask;
+    const auto *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image.get()));
+    const uint32_t colour = visual->red_mask | visual->green_mask | visual->blue_mask;
+    for (int i = 0, count = geometry->width * geometry->height; i < count; ++i)
+        if ((pixels[i] & colour) == yellow)
+            return true;
+    return false;
+}
+
 double wallClockS()
 {
     timespec ts{};
@@ -238,8 +277,10 @@ int main(int argc, char *argv[])
         keyboard.release(key);
         watch.collectUntil(pressedAt + options.settleMs * 1e3, drawn);
         const PressDamage result = splitPress(pressedAt, drawn, ignored);
-        std::printf("press us=%.1f rects=%d later=%d later_rects=%d\n", result.ownLastUs, result.ownRects,
-                    result.laterRepaints, result.laterRects);
+        // Looked at only where nothing was drawn, after the press's time.
+        const bool unchanged = result.ownRects == 0 && showsWrongCross(c, options.window);
+        std::printf("press us=%.1f rects=%d later=%d later_rects=%d unchanged=%d\n", result.ownLastUs,
+                    result.ownRects, result.laterRepaints, result.laterRects, int(unchanged));
     }
     std::printf("began_at %.6f\nended_at %.6f\n", beganAt, wallClockS());
     for (std::size_t index = 0; index < options.pids.size(); ++index) {
