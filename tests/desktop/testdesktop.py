@@ -356,7 +356,12 @@ class TestDesktop:
 
         def running():
             if process.poll() is not None:
-                raise DesktopError(f"the window manager exited at start; see {self.window_manager_name}.log")
+                # The log goes with the scratch folder: what it said is kept
+                # in the failure.
+                with open(os.path.join(self.output_dir, f"{self.window_manager_name}.log"), errors="replace") as log:
+                    said = log.read()[-2000:].strip()
+                raise DesktopError(f"the window manager exited at start with status {process.returncode}, "
+                                   f"saying: {said or '(nothing)'}")
             return self.server.window_manager_running(self.env)
         wait_until(f"the window manager {self.window_manager_name}", running, timeout=20)
 
