@@ -225,11 +225,15 @@ void TestWindow::noTextIsClipped()
     h.controller->startGame();
     const QWidget *client = h.window.centralWidget();
     for (QLabel *label : client->findChildren<QLabel *>()) {
+        // A label with no text has nothing to clip (the status bar's, there
+        // for screen readers only).
+        if (label->text().isEmpty())
+            continue;
         const QSize text = label->fontMetrics().boundingRect(label->text()).size();
         QVERIFY2(text.width() <= label->width() && label->fontMetrics().height() <= label->height() + 1,
                  qPrintable(label->objectName()));
         const QRect inClient(label->mapTo(client, QPoint(0, 0)), label->size());
-        QVERIFY2(client->rect().contains(inClient) || label->text().isEmpty(), qPrintable(label->objectName()));
+        QVERIFY2(client->rect().contains(inClient), qPrintable(label->objectName()));
     }
     for (QPushButton *button : client->findChildren<QPushButton *>()) {
         QStyleOptionButton option;

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "SpokenStatus.h"
 
+#include "StatusLabel.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -35,15 +37,6 @@ public:
     std::function<void()> whenRead;
 };
 
-class StatusState final : public QWidget {
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-
-    std::function<QString()> words;
-};
-
 // The label's name is read from the widget when asked for, so that new words
 // send no name-change event of their own: the one event per piece of news is
 // the notification's.
@@ -66,21 +59,6 @@ public:
     }
 };
 
-class StatusStateAccessibility final : public QAccessibleWidget {
-public:
-    explicit StatusStateAccessibility(StatusState *state)
-        : QAccessibleWidget(state, QAccessible::StaticText)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name)
-            return static_cast<StatusState *>(widget())->words();
-        return QAccessibleWidget::text(t);
-    }
-};
-
 QAccessibleInterface *statusAccessibility(const QString &className, QObject *object)
 {
     if (!object->isWidgetType())
@@ -90,8 +68,6 @@ QAccessibleInterface *statusAccessibility(const QString &className, QObject *obj
         return new QAccessibleWidget(widget, QAccessible::StatusBar);
     if (className == QLatin1String("StatusNotice"))
         return new QAccessibleWidget(widget, QAccessible::Notification);
-    if (className == QLatin1String("StatusState"))
-        return new StatusStateAccessibility(static_cast<StatusState *>(widget));
     if (className == QLatin1String("StatusWords"))
         return new StatusWordsAccessibility(static_cast<StatusWords *>(widget));
     return nullptr;
@@ -145,9 +121,8 @@ SpokenStatus::SpokenStatus(QWidget *host)
 
 void SpokenStatus::showState(std::function<QString()> words)
 {
-    auto *state = new StatusState(m_bar);
+    auto *state = new StatusLabel(std::move(words), m_bar);
     state->setObjectName(QStringLiteral("spokenState"));
-    state->words = std::move(words);
     unseen(state);
 }
 
