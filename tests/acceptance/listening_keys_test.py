@@ -11,7 +11,7 @@ import time
 import game_case
 from testdesktop import wait_until
 from orca_listener import Orca
-from screen_reader import status_words
+from tally import status_words
 
 NEWS = re.compile(r"^(Go\. \d\.|\d\. (Right|Wrong)\. (Score|Banked\. Total) \d+\.|Banked\. Total \d+\.)$")
 STATUS = re.compile(r"(No game running\. |Paused\. )?\d+ seconds? left\. Score \d+\. Total \d+\. Rung \d+\.")

@@ -9,7 +9,7 @@ import time
 import game_case
 from testdesktop import wait_until
 from orca_listener import Orca
-from screen_reader import status_words
+from tally import status_words
 from speech_server import SpeechServer
 
 GUESSES = 8

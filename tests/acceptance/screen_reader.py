@@ -122,16 +122,6 @@ class MainWindow:
                 f"number showing={self.figures['number'].showing if 'number' in self.figures else None}")
 
 
-def status_words(view, prefix=""):
-    """The state of the game in words, as the status key, where-am-I and the
-    status bar say it, for one reading of the window."""
-    seconds = int(view.figure("seconds"))
-    rung = int(view.lit_rungs[0]) if view.lit_rungs else 0
-    unit = "second" if seconds == 1 else "seconds"
-    return (f"{prefix}{seconds} {unit} left. Score {view.figure('score')}. Total {view.figure('total')}. "
-            f"Rung {rung}.")
-
-
 class Box:
     """A message box or another top-level window besides the main window."""
 

@@ -116,3 +116,13 @@ class Tally:
 
 def rung_name(points):
     return f"{points:03d}"
+
+
+def status_words(view, prefix=""):
+    """The state of the game in words, as the status key, where-am-I and the
+    status bar say it, for one reading of the window."""
+    seconds = int(view.figure("seconds"))
+    rung = int(view.lit_rungs[0]) if view.lit_rungs else 0
+    unit = "second" if seconds == 1 else "seconds"
+    return (f"{prefix}{seconds} {unit} left. Score {view.figure('score')}. Total {view.figure('total')}. "
+            f"Rung {rung}.")
