@@ -164,7 +164,10 @@ void onceFrameKnown(QWidget &window, void (*placeFramed)(QWidget &))
 
 namespace {
 
-constexpr int placeWatchMs = 2000;
+// A desktop under load can take seconds to frame a new window: a watch
+// that ended first would leave the toolkit's idea of the place wrong for
+// as long as the window stays up.
+constexpr int placeWatchMs = 10000;
 constexpr int placeCheckMs = 100;
 
 // Where the X server has the window's top left corner, on the screen.
