@@ -9,8 +9,8 @@ import subprocess
 import time
 
 import game_case
+import listening_case
 from testdesktop import wait_until
-from orca_listener import Orca
 from tally import status_words
 
 NEWS = re.compile(r"^(Go\. \d\.|\d\. (Right|Wrong)\. (Score|Banked\. Total) \d+\.|Banked\. Total \d+\.)$")
@@ -36,31 +36,10 @@ def unechoed(said):
     return [words for words in said if words.strip() not in KEY_ECHOES]
 
 
-class ListeningKeysTest(game_case.GameCase):
-    maxDiff = None
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.orca = Orca(cls.desktop)
-        try:
-            cls.orca.start()
-        except BaseException:
-            cls.orca.stop()
-            cls.desktop.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.orca.stop()
-        super().tearDownClass()
-
+class ListeningKeysTest(listening_case.ListeningCase):
     def setUp(self):
-        self.opened = self.orca.mark()
         super().setUp()
-        # Orca meets the new window: its frame, or the button with the focus.
-        self.orca.wait_to_say_something(lambda w: w.startswith(("Klimbo! frame", "Start push button")),
-                                        self.opened, "the window", timeout=30)
+        self.wait_for_the_window()
 
     def focused_button(self):
         view = self.read()

@@ -12,8 +12,8 @@ import signal
 import time
 
 import game_case
+import listening_case
 from testdesktop import wait_until
-from orca_listener import Orca
 
 # The news of one guess, or of one that reached the top rung and banked.
 GUESSED = re.compile(r"^\d\. (Right|Wrong)\. (Score|Banked\. Total) \d+\.$")
@@ -44,34 +44,14 @@ def likely_wrong(number):
     return "Down" if number < 5 else "Up"
 
 
-class ListeningRepeatTest(game_case.GameCase):
-    maxDiff = None
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.orca = Orca(cls.desktop)
-        try:
-            cls.orca.start()
-        except BaseException:
-            cls.orca.stop()
-            cls.desktop.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.orca.stop()
-        super().tearDownClass()
-
+class ListeningRepeatTest(listening_case.ListeningCase):
     def setUp(self):
-        self.opened = self.orca.mark()
         super().setUp()
         # This test plays many games, not one.
         limit = GUESSING_SECONDS + 3 * game_case.GAME_SECONDS
         signal.signal(signal.SIGALRM, game_case.overdue(self.id(), limit))
         signal.alarm(limit)
-        self.orca.wait_to_say_something(lambda w: w.startswith(("Klimbo! frame", "Start push button")),
-                                        self.opened, "the window", timeout=30)
+        self.wait_for_the_window()
 
     def news_heard(self, since):
         return [words for words in self.orca.said_since(since) if GUESSED.match(words)]
