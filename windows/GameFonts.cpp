@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "GameFonts.h"
 
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QStringList>
 
@@ -52,11 +52,18 @@ constexpr qreal hintingAllowance = 0.98;
 // Large enough that hinting does not change the widths measured.
 constexpr int measuringPixels = 1000;
 
-bool isLayoutFace(const QFont &font)
+// Whether one of the faces asked for is installed, read off the list of
+// installed families rather than by resolving a font: resolving loads a face
+// at the screen's resolution as it is before any window is shown, which under
+// Wayland is not yet the one the window draws at, so the face would be loaded
+// twice.
+bool anyInstalled(const QStringList &families)
 {
-    // Some faces come with their foundry: "URW Bookman [urw]".
-    const QString family = QFontInfo(font).family().section(QStringLiteral(" ["), 0, 0);
-    return layoutFaces().contains(family, Qt::CaseInsensitive);
+    const QStringList installed = QFontDatabase::families();
+    return std::any_of(installed.begin(), installed.end(), [&families](const QString &family) {
+        // Some faces come with their foundry: "URW Bookman [urw]".
+        return families.contains(family.section(QStringLiteral(" ["), 0, 0), Qt::CaseInsensitive);
+    });
 }
 
 // How much a stand-in face must shrink so that every text is as narrow, and
@@ -82,10 +89,10 @@ QFont make(const QStringList &families, qreal pointSize, Weight weight)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setWeight(weight == Weight::Bold ? QFont::Bold : QFont::Normal);
-    // Where none of the layout's faces is installed, the desktop's sans-serif
+    // Where none of the faces asked for is installed, the desktop's sans-serif
     // stands in for them, at the size that keeps the layout's every text
     // inside its control.
-    if (!isLayoutFace(font))
+    if (!anyInstalled(families))
         font.setPointSizeF(pointSize * fittingScale(font));
     return font;
 }
