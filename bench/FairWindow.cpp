@@ -34,16 +34,22 @@ QFrame *frame(QRect geometry, QWidget *parent)
     return made;
 }
 
-void button(const char *caption, QRect geometry, QWidget *parent)
+WrappingButton *button(const char *caption, QRect geometry, QWidget *parent)
 {
     auto *made = new WrappingButton(QLatin1String(caption), parent);
     made->setGeometry(geometry);
     made->setFocusPolicy(Qt::NoFocus);
+    return made;
 }
 
 QFont bold(double points)
 {
     return GameFonts::sansSerif(points, GameFonts::Weight::Bold);
+}
+
+QFont regular(double points)
+{
+    return GameFonts::sansSerif(points);
 }
 
 } // namespace
@@ -66,7 +72,9 @@ FairWindow::FairWindow(bool news, QWidget *parent)
     QFrame *buttons = frame(twipsRect(1320, 1080, 3375, 1215), client);
     button("Up", twipsRect(120, 180, 1215, 460), buttons);
     button("Down", twipsRect(120, 690, 1215, 460), buttons);
-    button("Keep", twipsRect(2190, 180, 1095, 990), buttons);
+    // Each button in the face of the game's button in its place: every face
+    // is one more the program loads before its first frame.
+    button("Keep", twipsRect(2190, 180, 1095, 990), buttons)->setFont(bold(12));
     m_number = makeLabel("e", QStringLiteral("5"), twipsRect(1560, 180, 195, 375), bold(12), buttons);
     m_right = new PictureBox(Pictures::paintRightMarker, buttons);
     m_right->setGeometry(twipsRect(1455, 840, 510, 270));
@@ -76,9 +84,10 @@ FairWindow::FairWindow(bool news, QWidget *parent)
     m_wrong->hide();
 
     QFrame *control = frame(twipsRect(1320, -90, 3375, 1095), client);
-    button("One", twipsRect(120, 240, 1000, 375), control);
-    button("Two", twipsRect(1200, 240, 1000, 375), control);
-    button("Three", twipsRect(2280, 240, 1000, 375), control);
+    for (WrappingButton *made : {button("One", twipsRect(120, 240, 1000, 375), control),
+                                 button("Two", twipsRect(1200, 240, 1000, 375), control),
+                                 button("Three", twipsRect(2280, 240, 1000, 375), control)})
+        made->setFont(regular(9.75));
     m_time = makeLabel("f", QStringLiteral("60"), twipsRect(1470, 675, 375, 375), bold(13.5), control);
     m_time->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
