@@ -4,6 +4,8 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QStyle>
+#include <QTextDocument>
 
 namespace FormHelpers {
 
@@ -25,7 +27,22 @@ void setUpLabel(QLabel *label, const char *name, const QString &text, QRect geom
 
 void autoSize(QLabel *label)
 {
-    label->resize(label->sizeHint());
+    // A plain line of text with nothing around it measures as its bounding
+    // box: one layout of the text, where the label's own size hint lays it
+    // out three times over. The score is sized again on every guess.
+    const QString text = label->text();
+    const bool plainLine = label->textFormat() == Qt::PlainText
+        || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(text));
+    if (!plainLine || text.isEmpty() || label->wordWrap() || label->frameWidth() != 0 || label->margin() != 0
+        || label->indent() > 0 || text.contains(QLatin1Char('&')) || label->contentsMargins() != QMargins()) {
+        label->resize(label->sizeHint());
+        return;
+    }
+    const int flags = QStyle::visualAlignment(label->layoutDirection(), label->alignment())
+        & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    constexpr int unbounded = 2000;
+    label->resize(label->fontMetrics().boundingRect(0, 0, unbounded, unbounded, flags, text).size()
+                      .expandedTo(label->minimumSize()));
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)
