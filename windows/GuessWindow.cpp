@@ -222,6 +222,7 @@ void GuessWindow::createPointsFrame(QWidget *client)
             autoSize(rung);
         rung->setAccessibleDescription(rungDescription);
         m_rungs[index] = rung;
+        m_rungShownLit[index] = -1;
     }
 }
 
@@ -466,6 +467,9 @@ void GuessWindow::lightRung(int ladderPoints)
 {
     for (int index = 0; index < ladderRungs; ++index) {
         const bool lit = index * GameRules::rungStep == ladderPoints;
+        if (m_rungShownLit[index] == int(lit))
+            continue;
+        m_rungShownLit[index] = lit;
         setTextColour(m_rungs[index], lit ? litRungColour : unlitRungColour);
         LadderRungAccessibility::setLit(*m_rungs[index], lit);
     }

@@ -87,6 +87,9 @@ private:
     std::map<Control, QWidget *> m_widgets;
     std::map<Control, QAction *> m_actions;
     std::array<QLabel *, ladderRungs> m_rungs{};
+    // How each rung was last coloured: 1 lit, 0 unlit, -1 not yet. A guess
+    // recolours only the rungs whose light changes, not the whole ladder.
+    std::array<signed char, ladderRungs> m_rungShownLit{};
     QMenu *m_guessMenu = nullptr;
     QMenu *m_helpMenu = nullptr;
 };
