@@ -41,8 +41,7 @@ void autoSize(QLabel *label)
     const int flags = QStyle::visualAlignment(label->layoutDirection(), label->alignment())
         & ~(Qt::AlignVCenter | Qt::AlignHCenter);
     constexpr int unbounded = 2000;
-    label->resize(label->fontMetrics().boundingRect(0, 0, unbounded, unbounded, flags, text).size()
-                      .expandedTo(label->minimumSize()));
+    label->resize(label->fontMetrics().boundingRect(0, 0, unbounded, unbounded, flags, text).size());
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)

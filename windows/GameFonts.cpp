@@ -4,6 +4,7 @@
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -52,6 +53,19 @@ constexpr qreal hintingAllowance = 0.98;
 // Large enough that hinting does not change the widths measured.
 constexpr int measuringPixels = 1000;
 
+// The installed families, foundries dropped ("URW Bookman [urw]"), in lower
+// case: read once, for every font the windows make asks.
+const QSet<QString> &installedFamilies()
+{
+    static const QSet<QString> installed = [] {
+        QSet<QString> names;
+        for (const QString &family : QFontDatabase::families())
+            names.insert(family.section(QStringLiteral(" ["), 0, 0).toLower());
+        return names;
+    }();
+    return installed;
+}
+
 // Whether one of the faces asked for is installed, read off the list of
 // installed families rather than by resolving a font: resolving loads a face
 // at the screen's resolution as it is before any window is shown, which under
@@ -59,11 +73,8 @@ constexpr int measuringPixels = 1000;
 // twice.
 bool anyInstalled(const QStringList &families)
 {
-    const QStringList installed = QFontDatabase::families();
-    return std::any_of(installed.begin(), installed.end(), [&families](const QString &family) {
-        // Some faces come with their foundry: "URW Bookman [urw]".
-        return families.contains(family.section(QStringLiteral(" ["), 0, 0), Qt::CaseInsensitive);
-    });
+    return std::any_of(families.begin(), families.end(),
+                       [](const QString &family) { return installedFamilies().contains(family.toLower()); });
 }
 
 // How much a stand-in face must shrink so that every text is as narrow, and
