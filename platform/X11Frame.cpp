@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -205,8 +206,19 @@ void keepPlaceTrue(QWidget &window)
         // Under a scale factor the two differ by the rounding of a pixel,
         // which is no wrong place; unscaled, a pixel off is (evilwm's border).
         const int slack = ratio == 1.0 ? 0 : 2;
-        if ((window.geometry().topLeft() - logical).manhattanLength() > slack)
+        const auto off = [&](QPoint believed) { return (believed - logical).manhattanLength() > slack; };
+        if (off(window.geometry().topLeft())) {
             window.setGeometry(QRect(logical, window.size()));
+            return;
+        }
+        // The widget can be right while its window is not: a window placed
+        // before it was shown, whose first news from the X server came while
+        // the window manager still had its frame in the screen's corner,
+        // keeps the corner as its place, and every place mapped to the
+        // screen (the accessible ones) with it. Only the window is told.
+        QWindow *handle = window.windowHandle();
+        if (handle && off(handle->position()))
+            handle->setPosition(logical);
     });
     QTimer::singleShot(placeWatchMs, timer, &QObject::deleteLater);
     timer->start();

@@ -169,10 +169,14 @@ class XvfbServer:
         open(authority, "w").close()
         subprocess.run(["xauth", "-q", "-f", authority, "add", ":0", "MIT-MAGIC-COOKIE-1", cookie], check=True)
         # -displayfd lets the server pick a display nobody else uses and tell
-        # us its number once it accepts connections.
+        # us its number once it accepts connections. -noreset: by default the
+        # server starts over whenever its last client leaves, and drops every
+        # connection still on its way in; the window manager connecting while
+        # our xdotool poll hangs up then finds no display at all.
         read_end, write_end = os.pipe()
-        process = self.desktop.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-auth", authority,
-                                      "-screen", "0", self.screen], log_name="xvfb", pass_fds=(write_end,))
+        process = self.desktop.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset", "-auth",
+                                      authority, "-screen", "0", self.screen], log_name="xvfb",
+                                     pass_fds=(write_end,))
         os.close(write_end)
         number = _read_display_number(read_end, process)
         self.display = f":{number}"
