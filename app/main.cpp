@@ -10,6 +10,7 @@
 #include "SoundServerEnvironment.h"
 #include "TitleBar.h"
 #include "ToolkitRuntimeFolder.h"
+#include "X11Uploads.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     SoundServerEnvironment::lendZeroCookieIfNoneExists();
     DesktopSession::expectOne();
     RasterOnly::chooseBeforeStart();
+    X11Uploads::chooseBeforeStart();
     ToolkitRuntimeFolder runtimeFolder;
     QApplication app(argc, argv);
     runtimeFolder.removeIfMadeForUs();

@@ -98,6 +98,18 @@ class PlayTest(game_case.GameCase):
         self.assertLessEqual(abs(middle[0] - screen_width / 2), 1, f"across: {middle}")
         self.assertLessEqual(abs(middle[1] - screen_height / 2), 1, f"down: {middle}")
 
+    def test_repaints_reach_the_x_server_over_the_connection(self):
+        # A memory segment shared with the X server would make every guess
+        # wait for the server before its paint; the game sends its pictures
+        # instead, and keeps no writable memory shared with anyone.
+        if self.desktop.wayland:
+            self.skipTest("a Wayland compositor takes its buffers in shared memory by design")
+        self.start()
+        self.guess("Up")
+        with open(f"/proc/{self.process.pid}/maps") as maps:
+            shared = [line.split(maxsplit=5)[-1].strip() for line in maps if line.split()[1] == "rw-s"]
+        self.assertEqual(shared, [], "memory shared for writing with the X server")
+
     def test_the_window_matches_its_desktop_entry(self):
         # Docks and task switchers pair a window with its menu entry by the
         # entry's StartupWMClass on X11, by its file name on Wayland.
