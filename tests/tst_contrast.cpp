@@ -6,6 +6,7 @@
 // drawn around it, measured on a grab of the window as a player sees it.
 #include "Contrast.h"
 #include "GameRules.h"
+#include "PictureBox.h"
 #include "WindowHarness.h"
 
 #include <QFile>
@@ -130,7 +131,7 @@ void TestContrast::everythingStandsOut()
         parts.push_back({label(name), 4.5});
     parts.push_back({label("lblTime"), 2.0});
     for (const char *name : {"imgRight", "imgWrong"})
-        if (auto *marker = h.find(name); marker->isVisible())
+        if (auto *marker = h.find<PictureBox>(name); marker->pictureShown())
             parts.push_back({marker, 3.0});
     measure(QStringLiteral("in a game:"), parts);
 

@@ -401,8 +401,8 @@ private:
         if ((idle && !m_figures.number->text().isEmpty()) || (paused && m_figures.number->isVisible())
             || (running && (!m_figures.number->isVisible() || m_figures.number->text() != QString::number(s.presentNumber))))
             return QStringLiteral("the present number shows wrongly");
-        const bool right = m_figures.right->isVisible();
-        const bool wrong = m_figures.wrong->isVisible();
+        const bool right = m_figures.right->isVisible() && m_figures.right->pictureShown();
+        const bool wrong = m_figures.wrong->isVisible() && m_figures.wrong->pictureShown();
         if (!running && (right || wrong))
             return QStringLiteral("a marker shows outside a running game");
         if (right && wrong)

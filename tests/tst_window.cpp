@@ -5,6 +5,8 @@
 // fits at every scale, the keys and menus that must and must not act, real
 // message boxes, the keyboard poll from real key events, and the focus.
 #include "BoxAnswerer.h"
+#include "PictureBox.h"
+#include "Pictures.h"
 #include "SpokenStatus.h"
 #include "WindowHarness.h"
 #include "WindowSnapshot.h"
@@ -33,6 +35,12 @@ bool regionHasColour(const QImage &image, const QRect &region, const QColor &col
             if (image.pixelColor(x, y).rgb() == colour.rgb())
                 return true;
     return false;
+}
+
+// Whether a screen reader is told the widget is there to be seen.
+bool readAsShown(QWidget *widget)
+{
+    return !QAccessible::queryAccessibleInterface(widget)->state().invisible;
 }
 
 // A widget's rectangle in the grab of the whole window, in device pixels.
@@ -165,6 +173,7 @@ private slots:
     void layout();
     void noTextIsClipped();
     void picturesAndColoursAfterGuessesAndStop();
+    void aMarkerReadsAsAShownOrAHiddenPictureWould();
     void disabledShortcutsDoNothing_data();
     void disabledShortcutsDoNothing();
     void enterPressesStartOnlyWhileItIsEnabled();
@@ -251,15 +260,19 @@ void TestWindow::picturesAndColoursAfterGuessesAndStop()
     h.controller->startGame(); // 0, hidden 7
     const qreal ratio = h.window.devicePixelRatioF();
 
+    const QColor red(255, 0, 0);
+    const QColor yellow(255, 255, 0);
     h.controller->guessHigher(); // right
     QImage shot = h.window.grab().toImage();
-    QVERIFY(regionHasColour(shot, inGrab(h.find("imgRight"), &h.window, ratio), QColor(255, 0, 0)));
-    QVERIFY(h.find("imgWrong")->isHidden());
+    QVERIFY(regionHasColour(shot, inGrab(h.find("imgRight"), &h.window, ratio), red));
+    QVERIFY(!regionHasColour(shot, inGrab(h.find("imgWrong"), &h.window, ratio), yellow));
+    QVERIFY(readAsShown(h.find("imgRight")) && !readAsShown(h.find("imgWrong")));
 
     h.controller->guessHigher(); // 7 against 4: wrong
     shot = h.window.grab().toImage();
-    QVERIFY(regionHasColour(shot, inGrab(h.find("imgWrong"), &h.window, ratio), QColor(255, 255, 0)));
-    QVERIFY(h.find("imgRight")->isHidden());
+    QVERIFY(regionHasColour(shot, inGrab(h.find("imgWrong"), &h.window, ratio), yellow));
+    QVERIFY(!regionHasColour(shot, inGrab(h.find("imgRight"), &h.window, ratio), red));
+    QVERIFY(!readAsShown(h.find("imgRight")) && readAsShown(h.find("imgWrong")));
 
     h.boxes.answers = {MessageAnswer::Ok};
     h.controller->stopGame();
@@ -267,6 +280,44 @@ void TestWindow::picturesAndColoursAfterGuessesAndStop()
     QVERIFY(regionHasColour(shot, inGrab(h.find("lblPoints_0"), &h.window, ratio), QColor(255, 0, 0)));
     QVERIFY(!regionHasColour(shot, inGrab(h.find("lblPoints_1"), &h.window, ratio), QColor(255, 0, 0)));
     QVERIFY(regionHasColour(shot, inGrab(h.find("lblTime"), &h.window, ratio), QColor(0, 192, 0)));
+}
+
+void TestWindow::aMarkerReadsAsAShownOrAHiddenPictureWould()
+{
+    // The events that tell a screen reader of the change are heard on the
+    // desktop's accessibility bus, by the play tests.
+    WindowHarness h(unequalNeighbours);
+    QWidget *right = h.find("imgRight");
+    QWidget *wrong = h.find("imgWrong");
+    // What assistive technology is told of a picture box that is shown and
+    // of one that is hidden, in the markers' place.
+    PictureBox shownBox(Pictures::paintRightMarker, right->parentWidget());
+    shownBox.setGeometry(right->geometry());
+    shownBox.show();
+    PictureBox hiddenBox(Pictures::paintRightMarker, right->parentWidget());
+    hiddenBox.setGeometry(right->geometry());
+    hiddenBox.hide();
+    const auto reading = [](QWidget *widget) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        return std::pair(accessible->state().invisible, accessible->rect());
+    };
+    QCOMPARE(reading(right), reading(&hiddenBox));
+    QCOMPARE(reading(wrong), reading(&hiddenBox));
+
+    h.controller->startGame();
+    h.controller->guessHigher(); // right
+    QCOMPARE(reading(right), reading(&shownBox));
+    QCOMPARE(reading(wrong), reading(&hiddenBox));
+
+    h.controller->guessHigher(); // 7 against 4: wrong
+    QCOMPARE(reading(right), reading(&hiddenBox));
+    shownBox.setGeometry(wrong->geometry());
+    QCOMPARE(reading(wrong), reading(&shownBox));
+
+    h.boxes.answers = {MessageAnswer::Ok};
+    h.controller->stopGame();
+    QCOMPARE(reading(right), reading(&hiddenBox));
+    QCOMPARE(reading(wrong), reading(&hiddenBox));
 }
 
 void TestWindow::disabledShortcutsDoNothing_data()
@@ -609,7 +660,7 @@ void TestWindow::helpAndLastScoreLetARunningGameGoOn()
         // The countdown's own timer, not a test's tick.
         QTRY_VERIFY_WITH_TIMEOUT(s.secondsLeft < seconds, 3000);
         ticked = h.find<QLabel>("lblTime")->text() == QString::number(s.secondsLeft);
-        markerStayed = h.find("imgRight")->isVisible() || h.find("imgWrong")->isVisible();
+        markerStayed = readAsShown(h.find("imgRight")) || readAsShown(h.find("imgWrong"));
         QTest::keyPress(&box, Qt::Key_Up);
         QTRY_VERIFY_WITH_TIMEOUT(s.guessCount == guesses + 1, 1000);
         QTest::keyRelease(&box, Qt::Key_Up);

@@ -154,12 +154,12 @@ void GuessWindow::createButtonsFrame(QWidget *client)
     imgRight->setObjectName(QStringLiteral("imgRight"));
     imgRight->setAccessibleName(QStringLiteral("Right guess"));
     imgRight->setGeometry(twipsRect(1455, 840, 510, 270));
-    imgRight->hide();
+    imgRight->setPictureShown(false);
     auto *imgWrong = new PictureBox(Pictures::paintWrongMarker, buttons);
     imgWrong->setObjectName(QStringLiteral("imgWrong"));
     imgWrong->setAccessibleName(QStringLiteral("Wrong guess"));
     imgWrong->setGeometry(twipsRect(1575, 840, 270, 270));
-    imgWrong->hide();
+    imgWrong->setPictureShown(false);
 
     m_widgets[Control::cmdHigher] = cmdHigher;
     m_widgets[Control::cmdLower] = cmdLower;
@@ -443,6 +443,8 @@ void GuessWindow::showControl(Control control, bool shown)
 {
     if (QAction *action = actionFor(control))
         action->setVisible(shown);
+    else if (auto *picture = qobject_cast<PictureBox *>(widgetFor(control)))
+        picture->setPictureShown(shown);
     else
         widgetFor(control)->setVisible(shown);
 }

@@ -98,6 +98,41 @@ class PlayTest(game_case.GameCase):
         self.assertLessEqual(abs(middle[0] - screen_width / 2), 1, f"across: {middle}")
         self.assertLessEqual(abs(middle[1] - screen_height / 2), 1, f"down: {middle}")
 
+    def test_a_screen_reader_is_told_of_each_marker_coming_and_going(self):
+        # A screen reader keeps what it knows of each object and learns of a
+        # marker's coming and going only from the event: reading the states
+        # afresh, as the rest of the suite does, would not see one missing.
+        pyatspi, GLib = game_case.screen_reader.pyatspi, game_case.screen_reader.GLib
+        heard = []
+        markers = {image.accessible.path: name for name, image in self.read().images.items() if name.endswith(" guess")}
+        self.assertEqual(sorted(markers.values()), ["Right guess", "Wrong guess"])
+
+        def on_showing(event):
+            if event.source.path in markers:
+                heard.append((markers[event.source.path], bool(event.detail1)))
+
+        def last_heard():
+            context = GLib.MainContext.default()
+            deadline = time.monotonic() + 2
+            while time.monotonic() < deadline:
+                while context.iteration(False):
+                    pass
+                time.sleep(0.05)
+            return sorted(name for name in markers.values()
+                          if [shown for heard_name, shown in heard if heard_name == name][-1:] == [True])
+
+        pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, on_showing, "object:state-changed:showing")
+        self.start()
+        outcomes = set()
+        while outcomes != {True, False} and self.tally.guesses < MOST_GUESSES:
+            number = int(self.read().figure("number"))
+            outcomes.add(self.guess(likely_wrong(number) if True in outcomes else likely_right(number)))
+            self.assertEqual(last_heard(), self.read().showing_markers, f"after guesses heard as {heard}")
+        self.assertEqual(outcomes, {True, False}, f"{MOST_GUESSES} guesses without a right and a wrong one")
+        self.pause()
+        self.assertEqual(last_heard(), [], f"paused, with the markers heard as {heard}")
+
     def test_repaints_reach_the_x_server_over_the_connection(self):
         # A memory segment shared with the X server would make every guess
         # wait for the server before its paint; the game sends its pictures

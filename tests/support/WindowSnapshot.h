@@ -4,6 +4,7 @@
 
 #include "GameController.h"
 #include "GuessWindow.h"
+#include "PictureBox.h"
 
 #include <QAction>
 #include <QLabel>
@@ -54,8 +55,8 @@ struct WindowFigureControls {
         score = label(QStringLiteral("lblScore"));
         total = label(QStringLiteral("lblMainScore"));
         time = label(QStringLiteral("lblTime"));
-        right = window.findChild<QWidget *>(QStringLiteral("imgRight"));
-        wrong = window.findChild<QWidget *>(QStringLiteral("imgWrong"));
+        right = window.findChild<PictureBox *>(QStringLiteral("imgRight"));
+        wrong = window.findChild<PictureBox *>(QStringLiteral("imgWrong"));
         for (int i = 0; i < GuessWindow::ladderRungs; ++i)
             rungs[i] = label(QStringLiteral("lblPoints_%1").arg(i));
     }
@@ -72,8 +73,8 @@ struct WindowFigureControls {
     QLabel *score = nullptr;
     QLabel *total = nullptr;
     QLabel *time = nullptr;
-    QWidget *right = nullptr;
-    QWidget *wrong = nullptr;
+    PictureBox *right = nullptr;
+    PictureBox *wrong = nullptr;
     std::array<QLabel *, GuessWindow::ladderRungs> rungs{};
     // What a rung shows before the ladder is first refreshed.
     QColor defaultRungColour = QLabel().palette().color(QPalette::Active, QPalette::WindowText);
@@ -162,8 +163,8 @@ public:
         else
             s.ladder = colours.join(QLatin1Char(' '));
 
-        const bool right = m_figures.right->isVisibleTo(&m_window);
-        const bool wrong = m_figures.wrong->isVisibleTo(&m_window);
+        const bool right = m_figures.right->isVisibleTo(&m_window) && m_figures.right->pictureShown();
+        const bool wrong = m_figures.wrong->isVisibleTo(&m_window) && m_figures.wrong->pictureShown();
         s.markers = right && wrong ? QStringLiteral("both")
             : right                ? QStringLiteral("right")
             : wrong                ? QStringLiteral("wrong")
