@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "AppIcon.h"
+#include "DeferredStyleIcons.h"
 #include "DesktopServices.h"
 #include "DesktopSession.h"
 #include "KlimboGame.h"
@@ -32,6 +33,7 @@ int main(int argc, char *argv[])
     // Lets Wayland docks match the window to the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(KLIMBO_APP_ID));
     QApplication::setWindowIcon(AppIcon::icon());
+    DeferredStyleIcons::install();
 
     DesktopServices services;
     KlimboGame game(services.boxes, services.random, services.beeper);

@@ -1,16 +1,14 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Klimbo! developers
 #include "AppIcon.h"
+#include "DeferredIcon.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>
-#include <QIconEngine>
 #include <QImageReader>
-#include <QPainter>
 #include <QPixmap>
 
 #include <future>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,81 +17,44 @@ namespace {
 // Qt 6.4 decodes every picture the moment it is added to an icon. The game
 // sets its icon before the first window is built, and under Wayland nothing
 // may ever ask for it (the compositor takes the icon from the menu entry):
-// this engine knows the sizes from the file names and decodes the pictures
-// the first time one is wanted. On X11 the window takes every size to the
+// the icon knows its sizes from the file names and decodes the pictures the
+// first time one is wanted. On X11 the window takes every size to the
 // window manager as it is made, just before it is first shown: there the
 // pictures are decoded on a thread of their own from the start, while the
 // window is built, and wanted by the time they are done.
 using Files = std::vector<std::pair<QString, QSize>>;
-using Decoded = std::shared_future<std::vector<QImage>>;
 
-std::vector<QImage> decode(const Files &files)
+// The pictures are PNG files of our own: read as such, without asking each
+// image format plugin of the toolkit whether it reads them better, which
+// loads every plugin there is.
+QImage decode(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+std::vector<QImage> decodeAll(const Files &files)
 {
     std::vector<QImage> images;
     for (const auto &file : files)
-        images.push_back(QImageReader(file.first, "png").read());
+        images.push_back(decode(file.first));
     return images;
 }
 
-class OnDemandIconEngine final : public QIconEngine {
-public:
-    explicit OnDemandIconEngine(Files files, Decoded ahead = {})
-        : m_files(std::move(files))
-        , m_ahead(std::move(ahead))
-    {
+QIcon assemble(const Files &files, const std::vector<QImage> &decoded)
+{
+    QIcon icon;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto &[path, size] = files[i];
+        const QImage picture = i < decoded.size() ? decoded[i] : decode(path);
+        // A picture is added as adding its file would add it: a file whose
+        // picture is not the size its name says adds none.
+        if (picture.size() == size)
+            icon.addPixmap(QPixmap::fromImage(picture));
     }
-
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().pixmap(size, mode, state);
-    }
-
-    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().actualSize(size, mode, state);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        QList<QSize> sizes;
-        for (const auto &file : m_files)
-            sizes.append(file.second);
-        return sizes;
-    }
-
-    bool isNull() override { return m_files.empty(); }
-
-    QString key() const override { return QStringLiteral("OnDemandIconEngine"); }
-
-    QIconEngine *clone() const override { return new OnDemandIconEngine(m_files, m_ahead); }
-
-private:
-    QIcon &loaded()
-    {
-        if (!m_icon) {
-            m_icon = std::make_unique<QIcon>();
-            const std::vector<QImage> *decoded = m_ahead.valid() ? &m_ahead.get() : nullptr;
-            for (std::size_t i = 0; i < m_files.size(); ++i) {
-                const auto &[path, size] = m_files[i];
-                // A picture is added as adding its file would add it.
-                if (decoded && (*decoded)[i].size() == size)
-                    m_icon->addPixmap(QPixmap::fromImage((*decoded)[i]));
-                else
-                    m_icon->addFile(path, size);
-            }
-        }
-        return *m_icon;
-    }
-
-    Files m_files;
-    Decoded m_ahead;
-    std::unique_ptr<QIcon> m_icon;
-};
+    return icon;
+}
 
 } // namespace
 
@@ -117,10 +78,17 @@ QIcon icon()
         const int size = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size()).toInt();
         files.emplace_back(path, QSize(size, size));
     }
-    Decoded ahead;
+    if (files.empty())
+        return {};
+    QList<QSize> sizes;
+    for (const auto &file : files)
+        sizes.append(file.second);
+    std::shared_future<std::vector<QImage>> ahead;
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        ahead = std::async(std::launch::async, decode, files).share();
-    return QIcon(new OnDemandIconEngine(std::move(files), std::move(ahead)));
+        ahead = std::async(std::launch::async, decodeAll, files).share();
+    return DeferredIcon::make(
+        [files, ahead] { return assemble(files, ahead.valid() ? ahead.get() : std::vector<QImage>{}); },
+        sizes);
 }
 
 } // namespace AppIcon

@@ -145,6 +145,17 @@ class PlayTest(game_case.GameCase):
             shared = [line.split(maxsplit=5)[-1].strip() for line in maps if line.split()[1] == "rw-s"]
         self.assertEqual(shared, [], "memory shared for writing with the X server")
 
+    def test_the_game_starts_and_plays_without_image_format_plugins(self):
+        # Its pictures are PNG files of its own and its own painting: the
+        # toolkit's image format plugins, each loaded only to be asked whether
+        # it reads a picture better, would be start-up time and memory spent
+        # for nothing.
+        self.start()
+        self.guess("Up")
+        with open(f"/proc/{self.process.pid}/maps") as maps:
+            plugins = sorted({line.split()[-1] for line in maps if "/imageformats/" in line})
+        self.assertEqual(plugins, [], "image format plugins loaded")
+
     def test_the_window_matches_its_desktop_entry(self):
         # Docks and task switchers pair a window with its menu entry by the
         # entry's StartupWMClass on X11, by its file name on Wayland.
