@@ -10,6 +10,7 @@ KlimboGame::KlimboGame(MessageBoxService &boxes, RandomSource &random, Beeper &b
     // The key state hears every key of every window of the program.
     qApp->installEventFilter(&m_keys);
     QObject::connect(&m_keys, &QtKeyState::keyChanged, &m_controller, &GameController::schedulePoll);
+    QObject::connect(&m_keys, &QtKeyState::releasingUnpolledPress, &m_controller, &GameController::pollKeys);
     QObject::connect(&m_keys, &QtKeyState::statusAsked, &m_window, &GuessWindow::speakStatus);
     m_window.attach(m_controller);
 }

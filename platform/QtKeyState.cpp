@@ -18,6 +18,15 @@ int indexOf(GameKey key)
     return 0;
 }
 
+// With a screen reader listening, the accessibility layer holds each key
+// back until the screen reader has seen it and then passes on a copy, posted
+// rather than sent by the display and without the display's time: how long
+// the key was held cannot be told from it, only that the player pressed it.
+bool passedOnLate(const QKeyEvent &event)
+{
+    return !event.spontaneous() && event.timestamp() == 0;
+}
+
 } // namespace
 
 bool QtKeyState::isGameKey(int qtKey)
@@ -86,7 +95,10 @@ void QtKeyState::track(const QKeyEvent &event)
     if (event.type() == QEvent::KeyPress) {
         key->state.down = true;
         key->state.pressedSinceLastQuery = true;
+        key->pressedAt = event.timestamp();
     } else {
+        if (key->state.newlyPressed() && (event.timestamp() > key->pressedAt || passedOnLate(event)))
+            emit releasingUnpolledPress();
         key->state.down = false;
     }
     emit keyChanged();

@@ -844,6 +844,25 @@ void TestWindow::arrowKeysAndSpacePlayFromAnyWidget()
     sendKey(QEvent::KeyPress, false, pressedAt + 1200);
     QTRY_COMPARE(s.guessCount, 4);
     sendKey(QEvent::KeyRelease, false, pressedAt + 1300);
+
+    // A press held for 40 ms whose events come late and together, as when a
+    // slow screen reader passes keys on: one guess, made as it is let go.
+    // Down and up within the same millisecond, it is a tap between polls.
+    sendKey(QEvent::KeyPress, false, pressedAt + 2000);
+    sendKey(QEvent::KeyRelease, false, pressedAt + 2040);
+    QCOMPARE(s.guessCount, 5);
+    sendKey(QEvent::KeyPress, false, pressedAt + 3000);
+    sendKey(QEvent::KeyRelease, false, pressedAt + 3000);
+    QTest::qWait(20);
+    QCOMPARE(s.guessCount, 5);
+    // A screen reader's accessibility layer passes keys on as posted copies
+    // without the display's time: a press and its release that come that
+    // way together are still the player's press.
+    QCoreApplication::postEvent(QApplication::focusWidget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+    QCoreApplication::postEvent(QApplication::focusWidget(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Up, Qt::NoModifier));
+    QTRY_COMPARE(s.guessCount, 6);
+    QTest::qWait(20);
+    QCOMPARE(s.guessCount, 6);
 }
 
 void TestWindow::clickingAGuessButtonLeavesTheFocusOffTheButtons_data()

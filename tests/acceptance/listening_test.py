@@ -213,7 +213,25 @@ class ListeningTest(game_case.GameCase):
         self.assertTrue(all(GUESSED.match(words) for words in said), said)
         self.assertLess(len(said), BURST, "news quicker than speech is merged")
 
-        # The report counts every key of the burst as a guess played.
+        self.stop_and_count_the_guesses(BURST)
+
+    def test_keys_held_back_by_a_stalled_screen_reader_all_count(self):
+        self.start()
+        self.hear(f"Go. {self.view.figure('number')}.", self.opened)
+        # A player's presses, each held 40 ms, while Orca answers nothing:
+        # the toolkit holds each key back until Orca answers or it gives up
+        # waiting, and then they all come at once.
+        keys = []
+        for key in ["Up", "Down"] * (BURST // 2):
+            keys += ["keydown", key, "sleep", "0.04", "keyup", key, "sleep", "0.04"]
+        with self.orca.stalled():
+            self.desktop.xdotool(*keys)
+            time.sleep(1)
+        self.stop_and_count_the_guesses(BURST)
+
+    def stop_and_count_the_guesses(self, guesses):
+        """Stops the game: the report counts every key pressed as a guess
+        played."""
         mark = self.orca.mark()
         reports = "(Your score is 0|Score)"
         self.hold("F3", lambda: self.box_windows(reports), "F3 to stop the game")
@@ -223,7 +241,7 @@ class ListeningTest(game_case.GameCase):
         if box.title == "Score":
             self.log("every guess was wrong: the report does not count them")
         else:
-            self.assertIn(f"Totally you guessed {BURST}.", box.text)
+            self.assertIn(f"Totally you guessed {guesses}.", box.text)
         first_line = box.text.split("\n")[0]
         self.orca.wait_to_say_something(lambda words: first_line in words, mark, f"the report {first_line!r}")
         self.answer(box, "OK", window)

@@ -12,9 +12,11 @@ never share settings or caches. (Started by hand, that is
 but see LAUNCHER below for why the suite does not.)
 """
 
+import contextlib
 import os
 import re
 import shutil
+import signal
 import tempfile
 import time
 
@@ -116,6 +118,16 @@ class Orca:
             return "Screen reader on." in self.said()
         wait_until("Orca to say it is on", on, timeout=60)
         self.startup_seconds = time.monotonic() - started
+
+    @contextlib.contextmanager
+    def stalled(self):
+        """Holds Orca still, as a screen reader busy elsewhere answers
+        nothing: the keys the toolkit passes to it wait for an answer."""
+        os.kill(self._process.pid, signal.SIGSTOP)
+        try:
+            yield
+        finally:
+            os.kill(self._process.pid, signal.SIGCONT)
 
     def stop(self):
         if self._process is not None:

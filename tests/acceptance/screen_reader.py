@@ -59,12 +59,19 @@ def read(accessible):
 
 
 def descendants(accessible):
+    """Everything in a window but the words inside a notification. The game
+    takes the first reading of those words after it shows a notification as
+    the screen reader's, fetching its news: news a newer guess put there in
+    the meantime then counts as heard. A test that read them first, while
+    the screen reader was still behind, would have the game tell a guess's
+    news a second time, and Orca say it twice."""
     for index in range(accessible.childCount):
         child = accessible.getChildAtIndex(index)
         if child is None:
             continue
         yield child
-        yield from descendants(child)
+        if child.getRole() != pyatspi.ROLE_NOTIFICATION:
+            yield from descendants(child)
 
 
 class MainWindow:
