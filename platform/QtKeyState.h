@@ -35,11 +35,12 @@ signals:
     // A game key went down or up: the moment for a poll.
     void keyChanged();
     // A game key is being let go that no poll has seen down, though it was
-    // held for longer than the game's millisecond poll takes to come round:
-    // the moment for a poll at once, while it still counts as down. Key
-    // events reach the program late and together when something holds them
-    // back, a slow screen reader above all, and a press the player really
-    // held would otherwise be lost as a tap between two polls.
+    // held for longer than the game's millisecond poll takes to come round,
+    // or came through a screen reader's accessibility layer, which keeps no
+    // times: the moment for a poll at once, while it still counts as down.
+    // Key events reach the program late and together when something holds
+    // them back, a slow screen reader above all, and a press the player
+    // really held would otherwise be lost as a tap between two polls.
     void releasingUnpolledPress();
     // The status key went down, in any window of the program.
     void statusAsked();
